@@ -68,15 +68,20 @@ def from_fr24(text):
 
 
 SPEED_SPAN_SECONDS = 3.0
+STANDING_KNOTS = 1.0
+UNHEARD_SECONDS = 120.0
+ROLLING_KNOTS = 5.0
 
 
 def mend_ground_motion(rows):
     """OpenSky often has no speed and track on the ground, or keeps repeating the last ones from
     the air (a landing that rolls at 104 kt for ten minutes): there they are taken from the
     positions, from where the current one was first reported to the next different one at least
-    3 s and at most 30 s later (standing still when there is none). Positions there often repeat
+    3 s and at most 30 s later (standing still when there is none), or the first after a silence
+    of up to 2 minutes. Positions there often repeat
     for a second or two and jitter by metres, so the time runs from the first report of a
-    position, not from this row, over a few seconds."""
+    position, not from this row, over a few seconds. A speed of 0 while the positions move is
+    no speed either."""
     last_given = {}
     since = {}  # hexid: (lat, lon, time the position was first reported)
     for i, row in enumerate(rows):
@@ -87,21 +92,29 @@ def mend_ground_motion(rows):
         given = (row[7], row[6])
         stale = given == last_given.get(hexid)
         last_given[hexid] = given
-        if row[14] != 1 or (given[0] not in ("", None) and not stale):
+        if row[14] != 1 or (given[0] not in ("", None) and float(given[0]) != 0.0 and not stale):
             continue
         speed, track = 0.0, None
-        seen_at = (lat, lon)  # the position the later rows are at, first reported when they are
+        seen_at = (lat, lon, stamp)  # the position the later rows are at, first reported when they are
+        heard = stamp  # an aircraft unheard for a while is not standing: its next report tells
         for later in rows[i + 1:]:
-            if float(later[0]) - stamp > 30.0:
+            if float(later[0]) - stamp > UNHEARD_SECONDS:
                 break
-            if later[1] != hexid or distance_m(seen_at[0], seen_at[1], float(later[2]), float(later[3])) <= 1.0:
+            if later[1] != hexid:
                 continue
-            seen_at = (float(later[2]), float(later[3]))
-            if float(later[0]) - first[2] >= SPEED_SPAN_SECONDS:
-                metres = distance_m(lat, lon, seen_at[0], seen_at[1])
-                speed = metres / (float(later[0]) - first[2]) * 3600.0 / 1852.0
-                track = bearing_deg(lat, lon, seen_at[0], seen_at[1])
+            if float(later[0]) - stamp > 30.0 and float(later[0]) - heard <= 30.0:
                 break
+            heard = float(later[0])
+            if distance_m(seen_at[0], seen_at[1], float(later[2]), float(later[3])) <= 1.0:
+                continue
+            seen_at = (float(later[2]), float(later[3]), float(later[0]))
+            if float(later[0]) - first[2] >= SPEED_SPAN_SECONDS:
+                break
+        # Fewer than 3 s of positions before a silence still tell the way it goes.
+        if seen_at[:2] != (lat, lon) and seen_at[2] > first[2]:
+            metres = distance_m(lat, lon, seen_at[0], seen_at[1])
+            speed = metres / (seen_at[2] - first[2]) * 3600.0 / 1852.0
+            track = bearing_deg(lat, lon, seen_at[0], seen_at[1])
         row[7] = f"{speed:.1f}"
         row[6] = f"{track:.1f}" if track is not None else number(row[6], 0)
 
@@ -127,7 +140,51 @@ def from_opensky(text):
     mend_ground_motion(converted)
     for row in converted:
         row[6], row[7] = number(row[6], 0), number(row[7], 0)
-    return converted
+    return without_repeated_positions(converted)
+
+
+def without_repeated_positions(rows):
+    """A state vector carries the last position heard, so a moving aircraft whose position
+    messages were missed stays in one place, for up to tens of seconds, and then jumps: such a
+    repeat tells nothing new and goes. Only an aircraft standing still is still there; one that
+    rolled on into the place and leaves it as fast as it came (at least half that speed, over the
+    whole time it seemed to stand) never stood, however long its position stayed."""
+    by_aircraft = {}
+    for index, row in enumerate(rows):
+        by_aircraft.setdefault(row[1], []).append(index)
+    dropped = set()
+    for indices in by_aircraft.values():
+        run_start = 0
+        for k in range(1, len(indices) + 1):
+            if k < len(indices) and (rows[indices[k]][2], rows[indices[k]][3]) == \
+                    (rows[indices[run_start]][2], rows[indices[run_start]][3]):
+                continue
+            run = [rows[i] for i in indices[run_start:k]]
+            if k < len(indices) and run_start > 0 and rolled_through(rows[indices[run_start - 1]], run,
+                                                                     rows[indices[k]]):
+                dropped.update(indices[run_start + 1:k])
+            else:
+                dropped.update(i for i, row in zip(indices[run_start + 1:k], run[1:])
+                               if not (row[14] == 1 and float(row[7]) < STANDING_KNOTS))
+            run_start = k
+    return [row for index, row in enumerate(rows) if index not in dropped]
+
+
+def rolled_through(before, run, after):
+    """True when a run of one position between two others was a moving aircraft heard no more;
+    the run's first row then takes the speed and track of the way on."""
+    came = float(before[7])
+    seconds = float(after[0]) - float(run[0][0])
+    if came < ROLLING_KNOTS or seconds <= 0 or len(run) < 2:
+        return False
+    lat, lon = float(run[0][2]), float(run[0][3])
+    metres = distance_m(lat, lon, float(after[2]), float(after[3]))
+    knots = metres / seconds * 3600.0 / 1852.0
+    if knots < came / 2.0:
+        return False
+    run[0][7] = f"{knots:.1f}"
+    run[0][6] = f"{bearing_deg(lat, lon, float(after[2]), float(after[3])):.1f}"
+    return True
 
 
 def main(argv):

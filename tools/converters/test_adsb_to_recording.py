@@ -35,14 +35,38 @@ class OpenSkyGroundMotion(unittest.TestCase):
         for k in range(1, 11):
             states.append(state(k, 10.0 * (k - k % 2), True, 140.0))
         states += [state(11 + k, 100.0, True, None, None) for k in range(40)]
-        rows = self.convert(states, "--type", "A320")
+        rows = {int(float(row["time"])) - 1570000000: row for row in self.convert(states, "--type", "A320")}
         self.assertEqual(float(rows[0]["gs"]), 140.0, "the air's own speed stays")
-        rolling = rows[2:8]
-        for row in rolling:
-            self.assertAlmostEqual(float(row["gs"]), 19.4, delta=0.5, msg=row)
+        self.assertFalse({1, 3, 5, 7} & rows.keys(), "a moving aircraft's repeated position goes")
+        for seconds in (2, 4, 6):
+            self.assertAlmostEqual(float(rows[seconds]["gs"]), 19.4, delta=0.5, msg=rows[seconds])
+            self.assertAlmostEqual(float(rows[seconds]["track"]), 0.0, delta=0.5, msg=rows[seconds])
+        standing = [rows.get(seconds) for seconds in range(11, 51)]
+        self.assertNotIn(None, standing, "a standing aircraft's repeated position stays")
+        self.assertEqual({float(row["gs"]) for row in standing}, {0.0})
+        self.assertEqual({row["type"] for row in rows.values()}, {"A320"})
+
+    def test_a_gap_in_the_reports_does_not_stop_a_moving_aircraft(self):
+        # Rolling north at 5 m/s with a speed of 0 (no movement given), then 40 s unheard.
+        states = [state(k, 5.0 * k, True, 0.0, 0.0) for k in range(3)]
+        states.append(state(42, 210.0, True, 0.0, 0.0))
+        rows = self.convert(states)
+        for row in rows[:3]:
+            self.assertAlmostEqual(float(row["gs"]), 9.7, delta=0.3, msg=row)
             self.assertAlmostEqual(float(row["track"]), 0.0, delta=0.5, msg=row)
-        self.assertEqual({float(row["gs"]) for row in rows[12:]}, {0.0}, "standing still")
-        self.assertEqual({row["type"] for row in rows}, {"A320"})
+
+    def test_a_position_held_while_rolling_on_is_no_stop(self):
+        # Rolling north at 10 m/s; its position then stays for 35 s and jumps on to where it rolled
+        # (a stale position, OpenSky at Zurich), or it really stops for 35 s and creeps away.
+        for stale, expected in ((True, 19.4), (False, 0.0)):
+            states = [state(k, 10.0 * k, True, 19.4, 0.0) for k in range(5)]
+            states += [state(k, 40.0, True, None, None) for k in range(5, 40)]
+            away = (lambda k: 40.0 + 10.0 * (k - 4)) if stale else (lambda k: 40.0 + 1.0 * (k - 39))
+            states += [state(k, away(k), True, None, None) for k in range(40, 45)]
+            rows = {int(float(row["time"])) - 1570000000: row for row in self.convert(states)}
+            with self.subTest(stale=stale):
+                self.assertAlmostEqual(float(rows[4]["gs"]), expected, delta=0.5)
+                self.assertEqual(bool({5, 20, 39} & rows.keys()), not stale)
 
     def test_speeds_that_change_on_the_ground_are_kept(self):
         states = [state(k, 5.0 * k, True, 10.0 + k, 0.0) for k in range(5)]
