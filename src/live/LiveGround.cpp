@@ -369,6 +369,16 @@ void LiveTraffic::groundSetup(LiveAircraft& aircraft) {
         checkTakeOff(aircraft);
 }
 
+// A taxiing aircraft whose way lies far off its nose (a sharp turn back, or its positions
+// reversing) turns on the spot before it rolls: moving while the nose swings round would slide
+// it sideways. The time the turn takes is made up over the segments after.
+bool LiveTraffic::pivoting(const LiveAircraft& aircraft) const {
+    constexpr double pivotBelowKnots = 30.0;
+    return aircraft.turnInPlace && aircraft.phase == AcPhase::Taxi &&
+           std::fabs(aircraft.segmentTrueAirspeed) <= pivotBelowKnots &&
+           degreesBetween(aircraft.targetHeading, aircraft.sim.heading) > 2.0 * slideTolerated;
+}
+
 bool LiveTraffic::groundMotionPhase(const LiveAircraft& aircraft) const {
     return aircraft.onGroundMode &&
            (aircraft.phase == AcPhase::PushingBack || aircraft.phase == AcPhase::PushedBack ||
@@ -401,7 +411,7 @@ void LiveTraffic::groundMotionStep(LiveAircraft& aircraft) {
         return;
     }
     if (aircraft.turnInPlace || aircraft.phase != AcPhase::Taxi) turnTowards(aircraft);
-    if (aircraft.phase == AcPhase::PushedBack) return;
+    if (aircraft.phase == AcPhase::PushedBack || pivoting(aircraft)) return;
     sim.latitude += aircraft.increments.latitude;
     sim.longitude += aircraft.increments.longitude;
 }

@@ -146,6 +146,23 @@ TEST_F(LiveGroundTurnTest, AnAircraftSettingOffAwayFromItsNoseCurvesOutNoseFirst
     EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
 }
 
+TEST_F(LiveGroundTurnTest, AnAircraftWhoseWayTurnsBackTurnsOnTheSpotBeforeItRolls) {
+    // East at 5 m/s to 150 m out, then back west the same way: beyond a jitter, a way that
+    // reverses. The nose swings round before the aircraft rolls again.
+    std::vector<realtraffic::TrafficReport> reports;
+    for (int s = 0; s <= 30; s += 3)
+        reports.push_back(at(s, 5.0 * s, 0, 9.7, 90));
+    for (int s = 33; s <= 90; s += 3)
+        reports.push_back(at(s, 150 - 5.0 * (s - 30), 0, 9.7, 270));
+    const TaxiTurn turn = flyTurn(reports, origin, 90);
+    ASSERT_NE(aircraft(), nullptr);
+    EXPECT_NEAR(aircraft()->sim.heading / degree, 270.0, 3.0) << "turned back west";
+    EXPECT_LT(aircraft()->sim.longitude,
+              common::destinationPoint(origin, pi / 2, 100 / 1852.0).longitude)
+        << "on its way back";
+    EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
+}
+
 TEST_F(LiveGroundTest, GroundPositionsJumpingBackAndForthDoNotTurnTheAircraftAround) {
     // Taxiing east at 5 m/s to a stop 150 m out; then its transponder's positions jump between
     // the stop and a place 19 m further east every 3 s, with the speeds and tracks the jumps
