@@ -369,13 +369,25 @@ void LiveTraffic::groundSetup(LiveAircraft& aircraft) {
         checkTakeOff(aircraft);
 }
 
-// A taxiing aircraft whose way lies far off its nose (a sharp turn back, or its positions
-// reversing) turns on the spot before it rolls: moving while the nose swings round would slide
-// it sideways. The time the turn takes is made up over the segments after.
-bool LiveTraffic::pivoting(const LiveAircraft& aircraft) const {
+// A taxiing aircraft whose way sets out far off its nose (a sharp turn back, its positions
+// reversing, a curve whose corner could not be put on the nose's line) turns on the spot before
+// it rolls: moving while the nose swings round would slide it sideways. The time the turn takes
+// is made up over the segments after. While it turns, the nose goes the way the segment sets out.
+bool LiveTraffic::pivoting(LiveAircraft& aircraft) {
     constexpr double pivotBelowKnots = 30.0;
-    return aircraft.turnInPlace && aircraft.phase == AcPhase::Taxi &&
-           std::fabs(aircraft.segmentTrueAirspeed) <= pivotBelowKnots &&
+    if (aircraft.phase != AcPhase::Taxi ||
+        std::fabs(aircraft.segmentTrueAirspeed) > pivotBelowKnots)
+        return false;
+    if (aircraft.curve) {
+        const GroundCurve& curve = *aircraft.curve;
+        if (curve.t > 0.0 || std::hypot(curve.controlEast, curve.controlNorth) <= 0.0) return false;
+        const double setsOut = std::atan2(curve.controlEast, curve.controlNorth);
+        if (degreesBetween(setsOut, aircraft.sim.heading) <= 2.0 * slideTolerated) return false;
+        aircraft.targetHeading = wrapTurn(setsOut);
+        turnTowards(aircraft);
+        return true;
+    }
+    return aircraft.turnInPlace &&
            degreesBetween(aircraft.targetHeading, aircraft.sim.heading) > 2.0 * slideTolerated;
 }
 
@@ -388,6 +400,7 @@ bool LiveTraffic::groundMotionPhase(const LiveAircraft& aircraft) const {
 void LiveTraffic::groundMotionStep(LiveAircraft& aircraft) {
     SimPosition& sim = aircraft.sim;
     if (aircraft.curve) {
+        if (pivoting(aircraft)) return;
         GroundCurve& curve = *aircraft.curve;
         curve.t = std::min(1.0, curve.t + curve.step);
         const double t = curve.t;

@@ -160,7 +160,7 @@ class LiveTraffic final : public TrafficPort,
     void keepNoseWithTheWay(LiveAircraft& aircraft, double turnDegrees, std::int32_t ticks);
     double segmentSpeed(const LiveAircraft& aircraft) const;
     void groundSetup(LiveAircraft& aircraft);
-    bool pivoting(const LiveAircraft& aircraft) const;
+    bool pivoting(LiveAircraft& aircraft);
     bool groundMotionPhase(const LiveAircraft& aircraft) const;
     void groundMotionStep(LiveAircraft& aircraft);
     void turnTowards(LiveAircraft& aircraft);

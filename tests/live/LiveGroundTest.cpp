@@ -163,6 +163,25 @@ TEST_F(LiveGroundTurnTest, AnAircraftWhoseWayTurnsBackTurnsOnTheSpotBeforeItRoll
     EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
 }
 
+TEST_F(LiveGroundTurnTest, AnAircraftSettingOffBehindItsShoulderTurnsBeforeItRolls) {
+    // Taxiing north to a stop at the origin, then off at 5 m/s on a line 120 deg right of the
+    // nose: no corner on the nose's line takes the aircraft there.
+    std::vector<realtraffic::TrafficReport> reports;
+    for (int s = 0; s <= 40; s += 5)
+        reports.push_back(at(s, 0, 5.0 * (s - 40), 9.7, 0));
+    for (int s = 45; s <= 60; s += 5)
+        reports.push_back(at(s, 0, 0, 0, 0));
+    const double way = 120.0 * degree;
+    for (int s = 65; s <= 110; s += 5) {
+        const double out = 5.0 * (s - 60);
+        reports.push_back(at(s, out * std::sin(way), out * std::cos(way), 9.7, 120));
+    }
+    const TaxiTurn turn = flyTurn(reports, origin, 110);
+    ASSERT_NE(aircraft(), nullptr);
+    EXPECT_NEAR(aircraft()->sim.heading / degree, 120.0, 3.0) << "set off the reported way";
+    EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
+}
+
 TEST_F(LiveGroundTest, GroundPositionsJumpingBackAndForthDoNotTurnTheAircraftAround) {
     // Taxiing east at 5 m/s to a stop 150 m out; then its transponder's positions jump between
     // the stop and a place 19 m further east every 3 s, with the speeds and tracks the jumps
