@@ -126,24 +126,43 @@ TEST_F(LiveGroundTurnTest, ALineUpWhoseCornerWasNotReportedIsFollowedNoseFirst) 
     EXPECT_LT(turn.slidingTicks, 50) << "the nose points where the aircraft goes";
 }
 
-TEST_F(LiveGroundTurnTest, AnAircraftSettingOffAwayFromItsNoseCurvesOutNoseFirst) {
-    // Taxiing north to a stop at the origin, standing half a minute, then off to the north-west
-    // (53 deg left of the nose) at 5 m/s; the report after the first one on the way comes only
-    // half a minute later, so the aircraft sets off with nothing beyond that point to go by.
-    std::vector<realtraffic::TrafficReport> reports;
-    for (int s = 0; s <= 40; s += 5)
-        reports.push_back(at(s, 0, 5.0 * (s - 40), 9.7, 0));
-    for (int s = 45; s <= 80; s += 5)
-        reports.push_back(at(s, 0, 0, 0, 0));
-    const double way = -53.0 * degree;
-    for (const int s : {90, 125, 130, 135, 140}) {
-        const double out = 5.0 * (s - 80);
-        reports.push_back(at(s, out * std::sin(way), out * std::cos(way), 9.7, 307));
+TEST_F(LiveGroundTurnTest, AnAircraftSettingOffAwayFromItsNoseDoesNotSlide) {
+    // Taxiing north to a stop at the origin, standing, then off at 5 m/s on a line off the nose.
+    struct SetOff {
+        const char* what;
+        double wayDegrees;
+        int standsUntil;
+        std::vector<int> seconds;  // of the reports on the way
+    };
+    for (const SetOff& setOff : {
+             // 53 deg left; the report after the first one on the way comes only half a minute
+             // later, so it sets off with nothing beyond that point to go by: it curves out.
+             SetOff{"left", -53.0, 80, {90, 125, 130, 135, 140}},
+             // 120 deg right: no corner on the nose's line takes it there; it turns first.
+             SetOff{"behind the right shoulder", 120.0, 60, {65, 70, 75, 80, 85, 90, 95, 100}},
+         }) {
+        SCOPED_TRACE(setOff.what);
+        traffic.resetRunState();
+        simulator.queues_.creations.clear();
+        runState.liveTickCount = 0;
+        std::vector<realtraffic::TrafficReport> reports;
+        for (int s = 0; s <= 40; s += 5)
+            reports.push_back(at(s, 0, 5.0 * (s - 40), 9.7, 0));
+        for (int s = 45; s <= setOff.standsUntil; s += 5)
+            reports.push_back(at(s, 0, 0, 0, 0));
+        const double way = setOff.wayDegrees * degree;
+        for (const int s : setOff.seconds) {
+            const double out = 5.0 * (s - setOff.standsUntil);
+            reports.push_back(at(s, out * std::sin(way), out * std::cos(way), 9.7,
+                                 std::fmod(setOff.wayDegrees + 360.0, 360.0)));
+        }
+        const TaxiTurn turn = flyTurn(reports, origin, setOff.seconds.back());
+        ASSERT_NE(aircraft(), nullptr);
+        EXPECT_NEAR(std::remainder(aircraft()->sim.heading / degree - setOff.wayDegrees, 360.0),
+                    0.0, 3.0)
+            << "set off the reported way";
+        EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
     }
-    const TaxiTurn turn = flyTurn(reports, origin, 140);
-    ASSERT_NE(aircraft(), nullptr);
-    EXPECT_NEAR(aircraft()->sim.heading / degree, 307.0, 3.0) << "set off the reported way";
-    EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
 }
 
 TEST_F(LiveGroundTurnTest, AnAircraftWhoseWayTurnsBackTurnsOnTheSpotBeforeItRolls) {
@@ -160,25 +179,6 @@ TEST_F(LiveGroundTurnTest, AnAircraftWhoseWayTurnsBackTurnsOnTheSpotBeforeItRoll
     EXPECT_LT(aircraft()->sim.longitude,
               common::destinationPoint(origin, pi / 2, 100 / 1852.0).longitude)
         << "on its way back";
-    EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
-}
-
-TEST_F(LiveGroundTurnTest, AnAircraftSettingOffBehindItsShoulderTurnsBeforeItRolls) {
-    // Taxiing north to a stop at the origin, then off at 5 m/s on a line 120 deg right of the
-    // nose: no corner on the nose's line takes the aircraft there.
-    std::vector<realtraffic::TrafficReport> reports;
-    for (int s = 0; s <= 40; s += 5)
-        reports.push_back(at(s, 0, 5.0 * (s - 40), 9.7, 0));
-    for (int s = 45; s <= 60; s += 5)
-        reports.push_back(at(s, 0, 0, 0, 0));
-    const double way = 120.0 * degree;
-    for (int s = 65; s <= 110; s += 5) {
-        const double out = 5.0 * (s - 60);
-        reports.push_back(at(s, out * std::sin(way), out * std::cos(way), 9.7, 120));
-    }
-    const TaxiTurn turn = flyTurn(reports, origin, 110);
-    ASSERT_NE(aircraft(), nullptr);
-    EXPECT_NEAR(aircraft()->sim.heading / degree, 120.0, 3.0) << "set off the reported way";
     EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
 }
 
