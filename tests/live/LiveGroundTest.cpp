@@ -15,7 +15,16 @@ using test::origin;
 
 constexpr double pi = std::numbers::pi;
 constexpr double degree = pi / 180.0;
-class LiveGroundTest : public test::LiveTrafficFixture {};
+class LiveGroundTest : public test::LiveTrafficFixture {
+  protected:
+    // Taxiing east at 5 m/s, reported every 3 s, to 150 m out at 30 s.
+    std::vector<realtraffic::TrafficReport> taxiEastTo150() {
+        std::vector<realtraffic::TrafficReport> reports;
+        for (int s = 0; s <= 30; s += 3)
+            reports.push_back(at(s, 5.0 * s, 0, 9.7, 90));
+        return reports;
+    }
+};
 
 // How an aircraft taxiing east turns north: the corner it comes nearest to, the nose's swing.
 struct TaxiTurn {
@@ -25,7 +34,7 @@ struct TaxiTurn {
     int slidingTicks = 0;     // the nose more than 10 degrees off
 };
 
-class LiveGroundTurnTest : public test::LiveTrafficFixture {
+class LiveGroundTurnTest : public LiveGroundTest {
   protected:
     TaxiTurn flyTurn(const std::vector<realtraffic::TrafficReport>& reports,
                      common::GeoPoint corner, int seconds = 70) {
@@ -168,9 +177,7 @@ TEST_F(LiveGroundTurnTest, AnAircraftSettingOffAwayFromItsNoseDoesNotSlide) {
 TEST_F(LiveGroundTurnTest, AnAircraftWhoseWayTurnsBackTurnsOnTheSpotBeforeItRolls) {
     // East at 5 m/s to 150 m out, then back west the same way: beyond a jitter, a way that
     // reverses. The nose swings round before the aircraft rolls again.
-    std::vector<realtraffic::TrafficReport> reports;
-    for (int s = 0; s <= 30; s += 3)
-        reports.push_back(at(s, 5.0 * s, 0, 9.7, 90));
+    std::vector<realtraffic::TrafficReport> reports = taxiEastTo150();
     for (int s = 33; s <= 90; s += 3)
         reports.push_back(at(s, 150 - 5.0 * (s - 30), 0, 9.7, 270));
     const TaxiTurn turn = flyTurn(reports, origin, 90);
@@ -186,9 +193,7 @@ TEST_F(LiveGroundTest, GroundPositionsJumpingBackAndForthDoNotTurnTheAircraftAro
     // Taxiing east at 5 m/s to a stop 150 m out; then its transponder's positions jump between
     // the stop and a place 19 m further east every 3 s, with the speeds and tracks the jumps
     // make (OpenSky at Zurich): a taxiing aircraft does not turn round on the spot to back up.
-    std::vector<realtraffic::TrafficReport> reports;
-    for (int s = 0; s <= 30; s += 3)
-        reports.push_back(at(s, 5.0 * s, 0, 9.7, 90));
+    std::vector<realtraffic::TrafficReport> reports = taxiEastTo150();
     for (int s = 33; s <= 90; s += 3) {
         const bool ahead = (s / 3) % 2 == 0;
         reports.push_back(at(s, ahead ? 169 : 150, 0, 3, ahead ? 90 : 270));
