@@ -78,10 +78,9 @@ def mend_ground_motion(rows):
     the air (a landing that rolls at 104 kt for ten minutes): there they are taken from the
     positions, from where the current one was first reported to the next different one at least
     3 s and at most 30 s later (standing still when there is none), or the first after a silence
-    of up to 2 minutes. Positions there often repeat
-    for a second or two and jitter by metres, so the time runs from the first report of a
-    position, not from this row, over a few seconds. A speed of 0 while the positions move is
-    no speed either."""
+    of up to 2 minutes. Positions there often repeat for a second or two and jitter by metres,
+    so the time runs from the first report of a position, not from this row, over a few seconds.
+    A speed of 0 while the positions move is no speed either."""
     last_given = {}
     since = {}  # hexid: (lat, lon, time the position was first reported)
     for i, row in enumerate(rows):
