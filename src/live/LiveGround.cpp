@@ -110,6 +110,19 @@ void keepCurveOnTheNose(GroundCurve& curve, double heading,
     moveCorner(intoEast / intoLength, intoNorth / intoLength);
 }
 
+// The bearing a straight segment is driven along: from where the aircraft is to the segment's
+// end. It can stand away from the segment's start (held short when the reports ran dry, or
+// behind after turning on the spot); the reported leg would then point the nose off the way it
+// moves. Almost at the end, the reported leg.
+double straightWay(const LiveAircraft& aircraft) {
+    constexpr double nearEndNm = 2.0 / 1852.0;
+    const common::GeoPoint here{aircraft.sim.latitude, aircraft.sim.longitude};
+    const common::GeoPoint end = at(aircraft.stream[1]);
+    return common::distanceNm(here, end) > nearEndNm
+               ? common::initialBearing(here, end)
+               : common::initialBearing(at(aircraft.stream[0]), end);
+}
+
 // A straight segment that sets out well off the nose (the aircraft stood after a tug turned it,
 // or the reports turned where its last curve could not follow) slides while the nose swings
 // round. It is driven instead as a curve that leaves along the nose, its corner a quarter of the
@@ -209,9 +222,8 @@ double LiveTraffic::planGroundSegment(LiveAircraft& aircraft) {
             splitWhenNeeded(aircraft);
         }
         if (!aircraft.curve) {
-            aircraft.targetHeading = creepingOntoStand(aircraft)
-                                         ? aircraft.standHeading
-                                         : common::initialBearing(at(stream[0]), at(stream[1]));
+            aircraft.targetHeading =
+                creepingOntoStand(aircraft) ? aircraft.standHeading : straightWay(aircraft);
             const double turn = degreesBetween(aircraft.targetHeading, aircraft.sim.heading);
             aircraft.curve = curveOffTheNose(aircraft, turn);
             if (aircraft.curve) {

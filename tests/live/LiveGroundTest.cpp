@@ -189,6 +189,35 @@ TEST_F(LiveGroundTurnTest, AnAircraftWhoseWayTurnsBackTurnsOnTheSpotBeforeItRoll
     EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
 }
 
+TEST_F(LiveGroundTurnTest, AnAircraftHeldShortOfItsLastPointSetsOffNoseFirst) {
+    // Taxiing south, a stop, then a position 127 m away with no speed, and nothing more for over
+    // three minutes (fr24 at Zurich): the reports run dry before the aircraft gets there and it
+    // is held where it is. When they come back, its way starts where it stands, not at the
+    // point it never reached.
+    struct Report {
+        int second;
+        double east, north, knots, track;
+    };
+    std::vector<realtraffic::TrafficReport> reports;
+    for (int s = 0; s <= 20; s += 5)
+        reports.push_back(at(s, 0, 150 - 2.6 * s, 5, 180));
+    for (const Report r :
+         {Report{32, -0.7, 82.7, 5, 182}, Report{40, -2.0, 59.3, 5, 182}, Report{70, 0, 0, 0, 334},
+          Report{77, 77.3, 100.5, 0, 331}, Report{272, -20.6, 40.7, 0, 334},
+          Report{278, -32.5, 67.0, 9, 334}, Report{285, -47.7, 100.5, 11, 334},
+          Report{294, -72.1, 152.1, 12, 334}, Report{304, -101.9, 214.9, 14, 334}})
+        reports.push_back(at(r.second, r.east, r.north, r.knots, r.track));
+    const TaxiTurn turn = flyTurn(reports, origin, 304);
+    ASSERT_NE(aircraft(), nullptr);
+    EXPECT_LT(metresBetween(
+                  {aircraft()->sim.latitude, aircraft()->sim.longitude},
+                  common::destinationPoint(common::destinationPoint(origin, 0.0, 214.9 / 1852.0),
+                                           -pi / 2, 101.9 / 1852.0)),
+              5.0)
+        << "on its way again";
+    EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
+}
+
 TEST_F(LiveGroundTest, GroundPositionsJumpingBackAndForthDoNotTurnTheAircraftAround) {
     // Taxiing east at 5 m/s to a stop 150 m out; then its transponder's positions jump between
     // the stop and a place 19 m further east every 3 s, with the speeds and tracks the jumps
