@@ -110,6 +110,19 @@ void keepCurveOnTheNose(GroundCurve& curve, double heading,
     moveCorner(intoEast / intoLength, intoNorth / intoLength);
 }
 
+// The bearing a straight segment is driven along: from where the aircraft is to the segment's
+// end. It can stand away from the segment's start (held short when the reports ran dry, or
+// behind after turning on the spot); the reported leg would then point the nose off the way it
+// moves. Almost at the end, the reported leg.
+double straightWay(const LiveAircraft& aircraft) {
+    constexpr double nearEndNm = 2.0 / 1852.0;
+    const common::GeoPoint here{aircraft.sim.latitude, aircraft.sim.longitude};
+    const common::GeoPoint end = at(aircraft.stream[1]);
+    return common::distanceNm(here, end) > nearEndNm
+               ? common::initialBearing(here, end)
+               : common::initialBearing(at(aircraft.stream[0]), end);
+}
+
 // A straight segment that sets out well off the nose (the aircraft stood after a tug turned it,
 // or the reports turned where its last curve could not follow) slides while the nose swings
 // round. It is driven instead as a curve that leaves along the nose, its corner a quarter of the
@@ -209,9 +222,8 @@ double LiveTraffic::planGroundSegment(LiveAircraft& aircraft) {
             splitWhenNeeded(aircraft);
         }
         if (!aircraft.curve) {
-            aircraft.targetHeading = creepingOntoStand(aircraft)
-                                         ? aircraft.standHeading
-                                         : common::initialBearing(at(stream[0]), at(stream[1]));
+            aircraft.targetHeading =
+                creepingOntoStand(aircraft) ? aircraft.standHeading : straightWay(aircraft);
             const double turn = degreesBetween(aircraft.targetHeading, aircraft.sim.heading);
             aircraft.curve = curveOffTheNose(aircraft, turn);
             if (aircraft.curve) {
@@ -371,10 +383,8 @@ void LiveTraffic::groundSetup(LiveAircraft& aircraft) {
 
 // A taxiing aircraft whose way sets out far off its nose (a sharp turn back, its positions
 // reversing, a curve whose corner could not be put on the nose's line) turns on the spot before
-// it rolls: moving while the nose swings round would slide it sideways. The segment waits for
-// the turn, so its whole way is still driven (cut short, a stop or a hold after it would leave
-// the aircraft short of its last point); the segments after make the time up. While it turns,
-// the nose goes the way the segment sets out.
+// it rolls: moving while the nose swings round would slide it sideways. The time the turn takes
+// is made up over the segments after. While it turns, the nose goes the way the segment sets out.
 bool LiveTraffic::pivoting(LiveAircraft& aircraft) {
     constexpr double pivotBelowKnots = 30.0;
     if (aircraft.phase != AcPhase::Taxi ||
@@ -387,13 +397,10 @@ bool LiveTraffic::pivoting(LiveAircraft& aircraft) {
         if (degreesBetween(setsOut, aircraft.sim.heading) <= 2.0 * slideTolerated) return false;
         aircraft.targetHeading = wrapTurn(setsOut);
         turnTowards(aircraft);
-    } else if (!aircraft.turnInPlace ||
-               degreesBetween(aircraft.targetHeading, aircraft.sim.heading) <=
-                   2.0 * slideTolerated) {
-        return false;
+        return true;
     }
-    ++aircraft.stream.front().dueTick;
-    return true;
+    return aircraft.turnInPlace &&
+           degreesBetween(aircraft.targetHeading, aircraft.sim.heading) > 2.0 * slideTolerated;
 }
 
 bool LiveTraffic::groundMotionPhase(const LiveAircraft& aircraft) const {

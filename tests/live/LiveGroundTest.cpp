@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 #include "live/LiveTrafficFixture.hpp"
@@ -38,13 +37,11 @@ struct TaxiTurn {
 class LiveGroundTurnTest : public LiveGroundTest {
   protected:
     TaxiTurn flyTurn(const std::vector<realtraffic::TrafficReport>& reports,
-                     common::GeoPoint corner, int seconds = 70,
-                     const std::function<void(const LiveAircraft&)>& alsoWatch = {}) {
+                     common::GeoPoint corner, int seconds = 70) {
         TaxiTurn turn;
         common::GeoPoint previous{};
         double previousHeading = -1.0;
         fly(reports, 3000 + seconds * 100, [&](const LiveAircraft& ac) {
-            if (alsoWatch) alsoWatch(ac);
             const common::GeoPoint now{ac.sim.latitude, ac.sim.longitude};
             turn.nearestToCorner = std::min(turn.nearestToCorner, metresBetween(now, corner));
             if (previousHeading >= 0.0) {
@@ -192,11 +189,11 @@ TEST_F(LiveGroundTurnTest, AnAircraftWhoseWayTurnsBackTurnsOnTheSpotBeforeItRoll
     EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
 }
 
-TEST_F(LiveGroundTurnTest, AnAircraftTurningOnTheSpotStillReachesItsPointBeforeTheReportsStop) {
-    // Taxiing south, a stop, then a position 127 m away behind the right shoulder with no speed,
-    // and nothing more for over three minutes (fr24 at Zurich). The aircraft turns on the spot
-    // before it rolls there, and the reports run dry while it is on its way: it still gets
-    // there, to stand where they last had it, and sets off from there when they come back.
+TEST_F(LiveGroundTurnTest, AnAircraftHeldShortOfItsLastPointSetsOffNoseFirst) {
+    // Taxiing south, a stop, then a position 127 m away with no speed, and nothing more for over
+    // three minutes (fr24 at Zurich): the reports run dry before the aircraft gets there and it
+    // is held where it is. When they come back, its way starts where it stands, not at the
+    // point it never reached.
     struct Report {
         int second;
         double east, north, knots, track;
@@ -210,21 +207,13 @@ TEST_F(LiveGroundTurnTest, AnAircraftTurningOnTheSpotStillReachesItsPointBeforeT
           Report{278, -32.5, 67.0, 9, 334}, Report{285, -47.7, 100.5, 11, 334},
           Report{294, -72.1, 152.1, 12, 334}, Report{304, -101.9, 214.9, 14, 334}})
         reports.push_back(at(r.second, r.east, r.north, r.knots, r.track));
-    const auto local = [](double east, double north) {
-        return common::destinationPoint(common::destinationPoint(origin, 0.0, north / 1852.0),
-                                        pi / 2, east / 1852.0);
-    };
-    double offLastPointInTheSilence = 0.0;
-    const TaxiTurn turn = flyTurn(reports, origin, 304, [&](const LiveAircraft& ac) {
-        if (runState.liveTickCount == 3000 + 150 * 100)
-            offLastPointInTheSilence =
-                metresBetween({ac.sim.latitude, ac.sim.longitude}, local(77.3, 100.5));
-    });
+    const TaxiTurn turn = flyTurn(reports, origin, 304);
     ASSERT_NE(aircraft(), nullptr);
-    EXPECT_LT(offLastPointInTheSilence, 2.0) << "stands where the reports last had it";
-    EXPECT_LT(
-        metresBetween({aircraft()->sim.latitude, aircraft()->sim.longitude}, local(-101.9, 214.9)),
-        5.0)
+    EXPECT_LT(metresBetween(
+                  {aircraft()->sim.latitude, aircraft()->sim.longitude},
+                  common::destinationPoint(common::destinationPoint(origin, 0.0, 214.9 / 1852.0),
+                                           -pi / 2, 101.9 / 1852.0)),
+              5.0)
         << "on its way again";
     EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
 }
