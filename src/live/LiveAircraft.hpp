@@ -150,6 +150,8 @@ struct LiveAircraft {
     bool turnRight = false;
     std::optional<PositionBlock> otherTurnEnd;
     double pushedBackDistance = 0.0;  // nm: the farthest new point seen after the pushback
+    // Where its last report put it, before any filtering.
+    common::GeoPoint lastReported{1000.0, 1000.0};
     // Where the last check against the static aircraft saw it on the ground.
     common::GeoPoint lastStaticCheck{1000.0, 1000.0};
 };

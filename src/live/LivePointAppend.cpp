@@ -3,6 +3,7 @@
 #include <deque>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "common/GreatCircle.hpp"
 #include "live/LiveTraffic.hpp"
@@ -45,8 +46,22 @@ bool jitteredBack(const PositionBlock& q, const PositionBlock& n, const LiveAirc
     return way && std::fabs(wrapPi(common::initialBearing(at(n), at(q)) - *way)) > reversal;
 }
 
+// A creep shorter than the jitter box is swallowed whole: each of its points is near the one the
+// aircraft was frozen at. Standing, and reported twice at the same place a few metres on, it
+// has stopped there.
+bool settledAway(const PositionBlock& q, const PositionBlock& n,
+                 const common::GeoPoint& reportedBefore) {
+    constexpr double sameReportNm = 2.0 / 1852.0;
+    constexpr double visibleNm = 5.0 / 1852.0;
+    constexpr double standingKnots = 1.0;
+    return n.stationary && !q.airborne && q.groundSpeed < standingKnots &&
+           common::distanceNm(at(q), reportedBefore) <= sameReportNm &&
+           common::distanceNm(at(q), at(n)) >= visibleNm;
+}
+
 // A new point against the newest one; may turn the new point into a stationary copy.
-bool plausible(PositionBlock& q, const PositionBlock& n, const LiveAircraft& aircraft) {
+bool plausible(PositionBlock& q, const PositionBlock& n, const LiveAircraft& aircraft,
+               const common::GeoPoint& reportedBefore) {
     if (samePlace(q, n, samePosition)) q.stationary = true;
     if (aircraft.aircraftClass == liveries::categoryRotorcraft) return true;
     const auto refused = [&](double knots) {
@@ -58,7 +73,8 @@ bool plausible(PositionBlock& q, const PositionBlock& n, const LiveAircraft& air
         q.groundSpeed = 0;
         return true;
     }
-    if (samePlace(q, n, nearPosition) || jitteredBack(q, n, aircraft)) {
+    if ((samePlace(q, n, nearPosition) && !settledAway(q, n, reportedBefore)) ||
+        jitteredBack(q, n, aircraft)) {
         if (refused(50.0)) return false;
         const double timestamp = q.timestamp;
         const std::uint32_t hexid = q.hexid;
@@ -108,6 +124,7 @@ void LiveTraffic::endExtension(LiveAircraft& aircraft) {
 
 void LiveTraffic::appendAccepted(LiveAircraft& aircraft, PositionBlock point) {
     auto& stream = aircraft.stream;
+    const common::GeoPoint reportedBefore = std::exchange(aircraft.lastReported, at(point));
     if (stream.size() > maxStreamPoints) {
         removeFromSim(aircraft);
         return;
@@ -121,7 +138,7 @@ void LiveTraffic::appendAccepted(LiveAircraft& aircraft, PositionBlock point) {
         return;
     }
     if (aircraft.phase == AcPhase::Birth) {
-        if (stream.empty() || !plausible(point, stream.back(), aircraft)) return;
+        if (stream.empty() || !plausible(point, stream.back(), aircraft, reportedBefore)) return;
         point.dueTick = std::max(point.dueTick, stream.back().dueTick + 1);
         stream.push_back(point);
         return;
@@ -136,7 +153,7 @@ void LiveTraffic::appendAccepted(LiveAircraft& aircraft, PositionBlock point) {
     if (aircraft.landing || aircraft.landingRoll) {
         if (!acceptDuringLanding(aircraft, point)) return;
     } else {
-        if (!stream.empty() && !plausible(point, stream.back(), aircraft)) return;
+        if (!stream.empty() && !plausible(point, stream.back(), aircraft, reportedBefore)) return;
         if (aircraft.extensionCount > 0) {
             if (stream.empty()) {
                 services::log("{} empty sz?", "checkExtendingSituations");

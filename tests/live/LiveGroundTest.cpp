@@ -237,6 +237,22 @@ TEST_F(LiveGroundTest, GroundPositionsJumpingBackAndForthDoNotTurnTheAircraftAro
     EXPECT_GT(metresBetween(origin, {aircraft()->sim.latitude, aircraft()->sim.longitude}), 145.0);
 }
 
+TEST_F(LiveGroundTest, AnAircraftCreepingTheLastMetresStopsWhereItReallyStops) {
+    // Taxiing east to 150 m out, then creeping 9 m at 1 m/s, reported each second (OpenSky at
+    // Zurich): every point of the creep lies within the jitter box of the one before it. Then it
+    // stands, its positions wandering by under a metre, for a minute.
+    std::vector<realtraffic::TrafficReport> reports = taxiEastTo150();
+    for (int s = 31; s <= 39; ++s)
+        reports.push_back(at(s, 150.0 + (s - 30), 0, 2, 90));
+    for (int s = 40; s <= 100; ++s)
+        reports.push_back(at(s, s % 3 == 0 ? 158.3 : 159.0, 0, 0, 0));
+    fly(reports, 3000 + 12000, [](const LiveAircraft&) {});
+    ASSERT_NE(aircraft(), nullptr);
+    EXPECT_NEAR(metresBetween(origin, {aircraft()->sim.latitude, aircraft()->sim.longitude}), 159.0,
+                2.0);
+    EXPECT_NEAR(std::remainder(aircraft()->sim.heading / degree, 360.0), 90.0, 10.0);
+}
+
 TEST_F(LiveGroundTest, AnAcceleratingAircraftWhoseReportedSpeedLagsKeepsToItsTimes) {
     // Rolling east at 2 m/s, then speeding up by 1 m/s each second to 18 m/s, reported every
     // 3 s with the speed it had 4 s before (fr24's speeds lag so): by the reported speeds every
