@@ -163,7 +163,11 @@ void LiveTraffic::appendAccepted(LiveAircraft& aircraft, PositionBlock point) {
             if (!aircraft.onGroundMode &&
                 std::fabs(wrapPi(bearing - aircraft.sim.heading)) >= 100.0 * degrees)
                 return;
+            const bool heldForData = aircraft.holding;
             endExtension(aircraft);  // data again: the extrapolated points give way to it
+            // It stood only for want of data: it goes on at the speed the data gives, rather
+            // than starting from a standstill and dashing to make up for it.
+            if (heldForData && !point.stationary) stream.front().groundSpeed = point.groundSpeed;
         }
     }
     if (stream.empty()) {

@@ -253,6 +253,27 @@ TEST_F(LiveGroundTest, AnAircraftCreepingTheLastMetresStopsWhereItReallyStops) {
     EXPECT_NEAR(std::remainder(aircraft()->sim.heading / degree, 360.0), 90.0, 10.0);
 }
 
+TEST_F(LiveGroundTest, ATaxiHeldForWantOfDataGoesOnAtItsSpeed) {
+    // Taxiing east at 7.2 m/s (14 kt), reported every 2 s, with no report for 32 s in between
+    // (OpenSky at Zurich): the data runs out and the aircraft waits a moment, but the reports
+    // after the gap show it never stopped.
+    std::vector<realtraffic::TrafficReport> reports;
+    for (int s = 0; s <= 110; s += 2)
+        if (s <= 46 || s >= 78) reports.push_back(at(s, 7.2 * s, 0, 14, 90));
+    double fastest = 0.0;
+    common::GeoPoint previous{};
+    fly(reports, 3000 + 10000, [&](const LiveAircraft& ac) {
+        const common::GeoPoint now{ac.sim.latitude, ac.sim.longitude};
+        if (runState.liveTickCount > 3000 + 4700)
+            fastest = std::max(fastest, metresBetween(previous, now) * 100.0 / 0.514444);
+        previous = now;
+    });
+    ASSERT_NE(aircraft(), nullptr);
+    EXPECT_LT(fastest, 20.0) << "no dash to make up for a slow start";
+    EXPECT_NEAR(metresBetween(origin, {aircraft()->sim.latitude, aircraft()->sim.longitude}),
+                7.2 * 100, 15.0);
+}
+
 TEST_F(LiveGroundTest, AnAcceleratingAircraftWhoseReportedSpeedLagsKeepsToItsTimes) {
     // Rolling east at 2 m/s, then speeding up by 1 m/s each second to 18 m/s, reported every
     // 3 s with the speed it had 4 s before (fr24's speeds lag so): by the reported speeds every
