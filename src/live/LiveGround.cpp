@@ -181,6 +181,10 @@ void LiveTraffic::endLandingRollIfTurnedOff(LiveAircraft& aircraft) {
 // before a sharp slow turn, or a turn in place; then the segment's timing.
 void LiveTraffic::groundSegmentStart(LiveAircraft& aircraft) {
     if (aircraft.landingRoll) endLandingRollIfTurnedOff(aircraft);
+    if (waitBeforeSettingOff(aircraft)) {
+        retime(aircraft);
+        return;
+    }
     double turnDegrees = planGroundSegment(aircraft);
     if (stopToPark(aircraft)) {
         // The drive onto the stand replaced the points ahead: planned afresh.
@@ -188,6 +192,23 @@ void LiveTraffic::groundSegmentStart(LiveAircraft& aircraft) {
         turnDegrees = planGroundSegment(aircraft);
     }
     retimeOnGround(aircraft, turnDegrees);
+}
+
+// A standing aircraft sets off when it must to reach the next point as that is due, at the
+// reported speeds, rather than as early as the timing window lets it: points arrive half a
+// minute before they are due, and it would roll off well before the real one did.
+bool LiveTraffic::waitBeforeSettingOff(LiveAircraft& aircraft) {
+    auto& stream = aircraft.stream;
+    const PositionBlock& from = stream[0];
+    const PositionBlock& to = stream[1];
+    if (aircraft.phase != AcPhase::Taxi || !from.stationary || to.stationary) return false;
+    const std::int32_t drive =
+        toTicks(common::distanceNm(at(from), at(to)) * ticksPerHour / segmentSpeed(aircraft));
+    PositionBlock wait = from;
+    wait.dueTick = to.dueTick - drive;
+    if (wait.dueTick <= services_.run.liveTickCount + shortestSegment) return false;
+    stream.insert(stream.begin() + 1, wait);
+    return true;
 }
 
 double LiveTraffic::planGroundSegment(LiveAircraft& aircraft) {

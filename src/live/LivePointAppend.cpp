@@ -89,6 +89,16 @@ bool plausible(PositionBlock& q, const PositionBlock& n, const LiveAircraft& air
     return true;
 }
 
+// A taxi hold ended by a moving point that the aircraft, at that point's speed, had to be moving
+// towards all the while: it stood only for want of data. It goes on at that speed, rather than
+// starting from a standstill and dashing to make up for it.
+void resumeAfterHold(PositionBlock& hold, const PositionBlock& point, std::int32_t now) {
+    const double knots = std::max(point.groundSpeed, 1.0);
+    const std::int32_t drive =
+        toTicks(common::distanceNm(at(hold), at(point)) * ticksPerHour / knots);
+    if (point.dueTick - drive <= now) hold.groundSpeed = point.groundSpeed;
+}
+
 // A ground point after a stop: the stop ends. Short stops, or a stop the aircraft has not really
 // left, are dropped, so that it does not stand still and then jump.
 void trimStationary(std::deque<PositionBlock>& stream, const PositionBlock& point) {
@@ -165,9 +175,8 @@ void LiveTraffic::appendAccepted(LiveAircraft& aircraft, PositionBlock point) {
                 return;
             const bool heldForData = aircraft.holding;
             endExtension(aircraft);  // data again: the extrapolated points give way to it
-            // It stood only for want of data: it goes on at the speed the data gives, rather
-            // than starting from a standstill and dashing to make up for it.
-            if (heldForData && !point.stationary) stream.front().groundSpeed = point.groundSpeed;
+            if (heldForData && !point.stationary)
+                resumeAfterHold(stream.front(), point, services_.run.liveTickCount);
         }
     }
     if (stream.empty()) {

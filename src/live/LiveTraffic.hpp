@@ -149,6 +149,7 @@ class LiveTraffic final : public TrafficPort,
     void airborneSetup(LiveAircraft& aircraft);
     // On the ground.
     void groundSegmentStart(LiveAircraft& aircraft);
+    bool waitBeforeSettingOff(LiveAircraft& aircraft);
     // Straight, curve, midpoint or turn in place; the degrees of the turn ahead.
     double planGroundSegment(LiveAircraft& aircraft);
     void endLandingRollIfTurnedOff(LiveAircraft& aircraft);

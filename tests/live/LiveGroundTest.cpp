@@ -274,6 +274,28 @@ TEST_F(LiveGroundTest, ATaxiHeldForWantOfDataGoesOnAtItsSpeed) {
                 7.2 * 100, 15.0);
 }
 
+TEST_F(LiveGroundTest, AnAircraftLinedUpSetsOffWhenItsRollBegins) {
+    // Taxiing east to a stop 150 m out, standing there a minute, its reported position wavering
+    // by 0.3 m, then rolling from a standstill at 2 m/s^2, reported each second (OpenSky at
+    // Zurich): the roll's first points arrive half a minute before they are due.
+    const auto rolled = [](double second) { return std::pow(std::max(second - 90.0, 0.0), 2); };
+    std::vector<realtraffic::TrafficReport> reports = taxiEastTo150();
+    for (int s = 31; s <= 110; ++s) {
+        const double waver = s <= 90 && s % 2 == 0 ? 0.3 : 0.0;
+        reports.push_back(
+            at(s, 150.0 + rolled(s) + waver, 0, 2.0 * std::max(s - 90, 0) / 0.514444, 90));
+    }
+    double worstAhead = 0.0;
+    fly(reports, 3000 + 11000, [&](const LiveAircraft& ac) {
+        const double second = (runState.liveTickCount - 3000) / 100.0;
+        if (second < 40.0) return;
+        const double east = metresBetween(origin, {ac.sim.latitude, ac.sim.longitude});
+        worstAhead = std::max(worstAhead, east - 150.0 - rolled(second));
+    });
+    ASSERT_NE(aircraft(), nullptr);
+    EXPECT_LT(worstAhead, 30.0) << "it rolls when the reports do, not when they arrive";
+}
+
 TEST_F(LiveGroundTest, AnAcceleratingAircraftWhoseReportedSpeedLagsKeepsToItsTimes) {
     // Rolling east at 2 m/s, then speeding up by 1 m/s each second to 18 m/s, reported every
     // 3 s with the speed it had 4 s before (fr24's speeds lag so): by the reported speeds every
