@@ -203,7 +203,7 @@ bool LiveTraffic::waitBeforeSettingOff(LiveAircraft& aircraft) {
     const PositionBlock& to = stream[1];
     if (aircraft.phase != AcPhase::Taxi || !from.stationary || to.stationary) return false;
     const std::int32_t drive =
-        toTicks(common::distanceNm(at(from), at(to)) * ticksPerHour / segmentSpeed(aircraft));
+        travelTicks(common::distanceNm(at(from), at(to)), segmentSpeed(aircraft));
     PositionBlock wait = from;
     wait.dueTick = to.dueTick - drive;
     if (wait.dueTick <= services_.run.liveTickCount + shortestSegment) return false;

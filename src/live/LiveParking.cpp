@@ -261,8 +261,7 @@ void LiveTraffic::drive2Stand(LiveAircraft& aircraft) {
     onStand.groundSpeed = knots;
     onStand.track = aircraft.standHeading / degrees;
     const std::int32_t start = stream.front().dueTick;
-    onStand.dueTick =
-        start + std::max(100, toTicks(distance * ticksPerHour / std::max(knots, 1.0)));
+    onStand.dueTick = start + std::max(100, travelTicks(distance, knots));
     onStand.stationary = distance * 1852.0 < 0.01;
     onStand.airborne = false;
     for (std::size_t i = 0; i < path.size(); ++i) {
@@ -349,10 +348,9 @@ bool LiveTraffic::watchStand(LiveAircraft& aircraft, PositionBlock& point) {
             aircraft.largestStandDistance = distance;
             if (aircraft.growingDistances++ == 0) {
                 // Reports can be far apart: it set off as long before as the way out took.
-                const double knots = std::max(aircraft.handling.groundKnots, 1.0);
                 aircraft.setOffTick =
-                    point.dueTick -
-                    toTicks((distance - aircraft.firstStandDistance) * ticksPerHour / knots);
+                    point.dueTick - travelTicks(distance - aircraft.firstStandDistance,
+                                                aircraft.handling.groundKnots);
             }
         } else if (distance <= aircraft.largestStandDistance - growthStepNm) {
             aircraft.growingDistances = 0;

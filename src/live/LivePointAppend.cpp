@@ -93,9 +93,8 @@ bool plausible(PositionBlock& q, const PositionBlock& n, const LiveAircraft& air
 // towards all the while: it stood only for want of data. It goes on at that speed, rather than
 // starting from a standstill and dashing to make up for it.
 void resumeAfterHold(PositionBlock& hold, const PositionBlock& point, std::int32_t now) {
-    const double knots = std::max(point.groundSpeed, 1.0);
     const std::int32_t drive =
-        toTicks(common::distanceNm(at(hold), at(point)) * ticksPerHour / knots);
+        travelTicks(common::distanceNm(at(hold), at(point)), point.groundSpeed);
     if (point.dueTick - drive <= now) hold.groundSpeed = point.groundSpeed;
 }
 

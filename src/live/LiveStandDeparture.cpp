@@ -18,10 +18,6 @@ namespace {
 constexpr double pushbackStands = 2.5;  // stand radii pushed straight back
 constexpr double farMark = 900.0;       // nm: no distance measured yet
 
-std::int32_t travelTicks(double distanceNm, double knots) {
-    return std::max(1, toTicks(distanceNm * ticksPerHour / std::max(knots, 1.0)));
-}
-
 // The aircraft moved by a distance along a bearing, due after the time that takes.
 PositionBlock movedPoint(const PositionBlock& from, double bearing, double distanceNm, double knots,
                          std::int32_t dueTick) {

@@ -66,6 +66,11 @@ inline std::int32_t toTicks(double value) {
     return static_cast<std::int32_t>(rounded);
 }
 
+// Ticks to cover a distance at a speed; at least one, and a standstill counts as a crawl.
+inline std::int32_t travelTicks(double distanceNm, double knots) {
+    return std::max(1, toTicks(distanceNm * ticksPerHour / std::max(knots, 1.0)));
+}
+
 // Where a line from the origin along the unit direction `ahead` meets the line that reaches
 // `target` along the unit direction `way`, in a flat frame: origin + ahead · along =
 // target − way · before. None where the two cross at less than 10 degrees, too close to parallel
