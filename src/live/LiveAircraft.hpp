@@ -11,6 +11,7 @@
 #include "common/FixedCode.hpp"
 #include "common/GreatCircle.hpp"
 #include "live/AcState.hpp"
+#include "live/GroundCurve.hpp"
 #include "live/HandlingValues.hpp"
 #include "live/PositionBlock.hpp"
 
@@ -39,20 +40,6 @@ struct SegmentIncrements {
     double bank = 0.0;
     double pitch = 0.0;
     double altitude = 0.0;
-};
-
-// A taxi turn flown as a quadratic Bézier curve from where the aircraft is, with the reported
-// corner as control point, to the point after it; control and end in nautical miles east and
-// north of the start.
-struct GroundCurve {
-    double startLatitude = 0.0;
-    double startLongitude = 0.0;
-    double controlEast = 0.0;
-    double controlNorth = 0.0;
-    double endEast = 0.0;
-    double endNorth = 0.0;
-    double t = 0.0;
-    double step = 0.0;  // per tick
 };
 
 // One aircraft of the feed, from its first report until it leaves the simulator.

@@ -21,8 +21,6 @@ constexpr double turnInPlaceAbove = 3.0;  // degrees
 // towards it.
 constexpr double mostBlendedBend = 100.0 * degrees;
 constexpr double slideTolerated = 5.0;  // degrees
-// Radians per tick (40 deg/s): a nose catching up faster would jerk round.
-constexpr double briskestCatchUp = 0.4 * degrees;
 constexpr double metres50Nm = 0.02699784017278618;
 constexpr double metres100Nm = 100.0 / 1852.0;
 constexpr double metres30Nm = 30 * 0.0005399568034557236;
@@ -42,27 +40,6 @@ void toLocal(const GroundCurve& curve, const PositionBlock& p, double& east, dou
     east = wrapPi((p.longitude - curve.startLongitude) * degrees) / degrees * nmPerDegree *
            std::cos(curve.startLatitude * degrees);
     north = (p.latitude - curve.startLatitude) * nmPerDegree;
-}
-
-// Radians the way turns per unit of the curve's parameter where it turns fastest: the curve's
-// parameter runs evenly in time, and where the corner lies near one end most of the turn comes
-// in a short stretch.
-double sharpestTurn(const GroundCurve& curve) {
-    constexpr int samples = 32;
-    const double bendEast = 2.0 * (curve.endEast - 2.0 * curve.controlEast);
-    const double bendNorth = 2.0 * (curve.endNorth - 2.0 * curve.controlNorth);
-    double sharpest = 0.0;
-    for (int i = 0; i <= samples; ++i) {
-        const double t = static_cast<double>(i) / samples;
-        const double east =
-            2.0 * (1.0 - t) * curve.controlEast + 2.0 * t * (curve.endEast - curve.controlEast);
-        const double north =
-            2.0 * (1.0 - t) * curve.controlNorth + 2.0 * t * (curve.endNorth - curve.controlNorth);
-        const double speed2 = east * east + north * north;
-        if (speed2 <= 0.0) continue;
-        sharpest = std::max(sharpest, std::fabs(east * bendNorth - north * bendEast) / speed2);
-    }
-    return sharpest;
 }
 
 // The corner moved onto the line the nose points along, where that line meets the one the curve
@@ -352,9 +329,8 @@ void LiveTraffic::retimeOnGround(LiveAircraft& aircraft, double turnDegrees) {
 // back, the tug turns it.
 void LiveTraffic::keepNoseWithTheWay(LiveAircraft& aircraft, double turnDegrees,
                                      std::int32_t ticks) {
-    const double needed =
-        aircraft.curve ? std::min(1.25 * sharpestTurn(*aircraft.curve) / ticks, briskestCatchUp)
-                       : 2.0 * turnDegrees * degrees / ticks;
+    const double needed = aircraft.curve ? noseTurnPerTick(*aircraft.curve, ticks)
+                                         : 2.0 * turnDegrees * degrees / ticks;
     aircraft.turnRate = std::max(aircraft.turnRate, needed);
     if (aircraft.phase == AcPhase::PushingBack || creepingOntoStand(aircraft)) return;
     const double offAtStart =
@@ -394,7 +370,7 @@ void LiveTraffic::groundSetup(LiveAircraft& aircraft) {
         aircraft.sim.bank = 0.0;
         step.pitch = step.bank = 0.0;
     }
-    if (aircraft.curve) aircraft.curve->step = 1.0 / ticksToGo(to);
+    if (aircraft.curve) paceCurve(*aircraft.curve, ticksToGo(to));
     aircraft.segmentTrueAirspeed =
         aircraft.phase == AcPhase::PushingBack ? -to.groundSpeed : to.groundSpeed;
     aircraft.segmentVerticalSpeed = 0.0;
@@ -435,7 +411,7 @@ void LiveTraffic::groundMotionStep(LiveAircraft& aircraft) {
     if (aircraft.curve) {
         if (pivoting(aircraft)) return;
         GroundCurve& curve = *aircraft.curve;
-        curve.t = std::min(1.0, curve.t + curve.step);
+        advanceOnCurve(curve);
         const double t = curve.t;
         const double east = 2 * (1 - t) * t * curve.controlEast + t * t * curve.endEast;
         const double north = 2 * (1 - t) * t * curve.controlNorth + t * t * curve.endNorth;

@@ -32,6 +32,8 @@ inline constexpr std::int32_t departingLateTicks = 5000;
 // reported track through a whole taxi and a take-off run.
 inline constexpr std::int32_t airCatchUpDivisor = 10;
 inline constexpr std::int32_t groundCatchUpDivisor = 2;
+// Radians per tick (40 deg/s) a turning nose catches up at, at the most: faster would jerk round.
+inline constexpr double briskestCatchUp = 0.4 * degrees;
 
 // The arrival tick of a moving segment, `natural` from its speed, moved towards the point's due
 // tick by up to the share `divisor` gives.
