@@ -322,11 +322,11 @@ void LiveTraffic::retimeOnGround(LiveAircraft& aircraft, double turnDegrees) {
 // The turn rules above time the nose by the segment's natural time, but keeping to the reported
 // times can make the segment much shorter: the nose would fall behind the way and the aircraft
 // slide sideways through the turn. Timed by the segment as it will be driven, the nose turns a
-// quarter faster than a curve where it turns fastest (up to 40 deg/s), twice as fast as a turn
-// onto a straight line needs on average; where it starts off the way the segment sets out (a new
-// straight line, or a curve begun with the nose still lagging the last one), most of that is made
-// up within the first half second. Creeping onto a stand it has all the time it needs; pushed
-// back, the tug turns it.
+// quarter faster than a curve's way where it turns fastest (which the curve's pace keeps within
+// 15 deg/s), twice as fast as a turn onto a straight line needs on average; where it starts off
+// the way the segment sets out (a new straight line, or a curve begun with the nose still lagging
+// the last one), most of that is made up within the first half second, at up to 40 deg/s.
+// Creeping onto a stand it has all the time it needs; pushed back, the tug turns it.
 void LiveTraffic::keepNoseWithTheWay(LiveAircraft& aircraft, double turnDegrees,
                                      std::int32_t ticks) {
     const double needed = aircraft.curve ? noseTurnPerTick(*aircraft.curve, ticks)
