@@ -289,8 +289,8 @@ void LiveTraffic::retimeOnGround(LiveAircraft& aircraft, double turnDegrees) {
     const double length = aircraft.curve
                               ? std::hypot(aircraft.curve->endEast, aircraft.curve->endNorth)
                               : common::distanceNm(at(from), at(to));
-    const double speed = segmentSpeed(aircraft);
-    const std::int32_t natural = std::max(toTicks(length * ticksPerHour / speed), shortestSegment);
+    const std::int32_t natural =
+        std::max(toTicks(length * ticksPerHour / segmentSpeed(aircraft)), shortestSegment);
     const bool turning = turnDegrees > 0.0 && length > 0.0;
     if (turning) {
         // Mixed units as the rule stands: degrees over radians per tick.
@@ -313,7 +313,7 @@ void LiveTraffic::retimeOnGround(LiveAircraft& aircraft, double turnDegrees) {
     std::int32_t due = now + natural;
     if (aircraft.extensionCount <= 0) {
         due = std::clamp(due, to.dueTick - aircraft.early, to.dueTick + aircraft.late);
-        due = groundCatchUp(due, now, to.dueTick, length, speed);
+        due = catchUp(due, now, to.dueTick, groundCatchUpDivisor);
     }
     to.dueTick = std::max(due, now);
     if (turning) keepNoseWithTheWay(aircraft, turnDegrees, std::max(to.dueTick - now, 1));

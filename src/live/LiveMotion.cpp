@@ -113,8 +113,6 @@ void LiveTraffic::retime(LiveAircraft& aircraft) {
     PositionBlock& to = aircraft.stream[1];
     const std::int32_t now = services_.run.liveTickCount;
     std::int32_t natural = 0;
-    double distance = 0.0;
-    double speed = 0.0;
     if (to.stationary) {
         // In the air only a helicopter stands still on purpose.
         if (to.airborne && aircraft.aircraftClass != liveries::categoryRotorcraft) return;
@@ -122,15 +120,15 @@ void LiveTraffic::retime(LiveAircraft& aircraft) {
         if (gap < 26) gap = shortestSegment;
         natural = std::max(from.dueTick + gap, now + shortestSegment);
     } else {
-        distance = common::distanceNm(at(from), at(to));
-        speed = segmentSpeed(aircraft);
+        const double distance = common::distanceNm(at(from), at(to));
+        const double speed = segmentSpeed(aircraft);
         natural = now + std::max(toTicks(distance * ticksPerHour / speed), shortestSegment);
     }
     if (aircraft.extensionCount <= 0) {
         natural = std::clamp(natural, to.dueTick - aircraft.early, to.dueTick + aircraft.late);
         if (!to.stationary)
-            natural = to.airborne ? catchUp(natural, now, to.dueTick, airCatchUpDivisor)
-                                  : groundCatchUp(natural, now, to.dueTick, distance, speed);
+            natural = catchUp(natural, now, to.dueTick,
+                              to.airborne ? airCatchUpDivisor : groundCatchUpDivisor);
     }
     to.dueTick = std::max(natural, now);
 }

@@ -73,19 +73,6 @@ inline std::int32_t travelTicks(double distanceNm, double knots) {
     return std::max(1, toTicks(distanceNm * ticksPerHour / std::max(knots, 1.0)));
 }
 
-// A late ground segment is driven at most this much faster than its speed: at taxi speeds the
-// half share binds, while on a runway a half would surge a 90-kt take-off run to 180 kt. Less
-// would leave a take-off run whose reported speeds undersell it ever further behind.
-inline constexpr double groundCatchUpKnots = 40.0;
-
-// The arrival tick of a moving ground segment of `distanceNm` at `knots`, caught up by the half
-// share within that limit.
-inline std::int32_t groundCatchUp(std::int32_t arrival, std::int32_t now, std::int32_t due,
-                                  double distanceNm, double knots) {
-    const std::int32_t earliest = now + travelTicks(distanceNm, knots + groundCatchUpKnots);
-    return std::max(catchUp(arrival, now, due, groundCatchUpDivisor), std::min(arrival, earliest));
-}
-
 // Where a line from the origin along the unit direction `ahead` meets the line that reaches
 // `target` along the unit direction `way`, in a flat frame: origin + ahead · along =
 // target − way · before. None where the two cross at less than 10 degrees, too close to parallel

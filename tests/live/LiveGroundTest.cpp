@@ -17,15 +17,6 @@ constexpr double pi = std::numbers::pi;
 constexpr double degree = pi / 180.0;
 class LiveGroundTest : public test::LiveTrafficFixture {
   protected:
-    // Metres driven from second 0 to `second` at the speed (m/s) the function gives each second.
-    template <typename SpeedAt>
-    static double metresCovered(SpeedAt speedAt, double second) {
-        double metres = 0.0;
-        for (double s = 0.0; s < second; s += 0.01)
-            metres += speedAt(s) * 0.01;
-        return metres;
-    }
-
     // Taxiing east at 5 m/s, reported every 3 s, to 150 m out at 30 s.
     std::vector<realtraffic::TrafficReport> taxiEastTo150() {
         std::vector<realtraffic::TrafficReport> reports;
@@ -310,7 +301,12 @@ TEST_F(LiveGroundTest, AnAcceleratingAircraftWhoseReportedSpeedLagsKeepsToItsTim
     // 3 s with the speed it had 4 s before (fr24's speeds lag so): by the reported speeds every
     // segment of the acceleration takes longer than its reported times give it.
     const auto speedAt = [](double second) { return std::clamp(2.0 + (second - 20.0), 2.0, 18.0); };
-    const auto metresAt = [&](double second) { return metresCovered(speedAt, second); };
+    const auto metresAt = [&](double second) {
+        double metres = 0.0;
+        for (double s = 0.0; s < second; s += 0.01)
+            metres += speedAt(s) * 0.01;
+        return metres;
+    };
     std::vector<realtraffic::TrafficReport> reports;
     for (int s = 0; s <= 75; s += 3)
         reports.push_back(at(s, metresAt(s), 0, speedAt(s - 4.0) / 0.514444, 90));
@@ -342,39 +338,6 @@ TEST_F(LiveGroundTest, ATaxiWhoseReportedSpeedUndersellsItsMovementKeepsToItsTim
     });
     ASSERT_NE(aircraft(), nullptr);
     EXPECT_LT(worstLate, 3.0);
-}
-
-TEST_F(LiveGroundTest, ATakeOffRunBehindItsTimesCatchesUpWithoutASurge) {
-    // A take-off run east: 5 m/s, then from second 10 speeding up by 2.5 m/s each second to
-    // 75 m/s, reported every second with nine tenths of the speed it had 5 s before (OpenSky's
-    // speeds lag so and undersell the run), so that by the reported speeds the aircraft falls
-    // behind its times all along the run.
-    const auto speedAt = [](double second) {
-        return std::clamp(5.0 + 2.5 * (second - 10.0), 5.0, 75.0);
-    };
-    const auto metresAt = [&](double second) { return metresCovered(speedAt, second); };
-    std::vector<realtraffic::TrafficReport> reports;
-    for (int s = 0; s <= 50; ++s)
-        reports.push_back(at(s, metresAt(s), 0, 0.9 * speedAt(s - 5.0) / 0.514444, 90));
-    double worstSurgeKnots = 0.0;
-    double worstLate = 0.0;
-    common::GeoPoint previous{};
-    fly(reports, 3000 + 5000, [&](const LiveAircraft& ac) {
-        const std::int32_t tick = runState.liveTickCount - 3000;
-        const double second = tick / 100.0;
-        const common::GeoPoint now{ac.sim.latitude, ac.sim.longitude};
-        if (second >= 15.0 && tick % 25 == 0 && ac.onGroundMode) {
-            const double knots = metresBetween(previous, now) / 0.25 / 0.514444;
-            worstSurgeKnots = std::max(worstSurgeKnots, knots - speedAt(second) / 0.514444);
-            const common::GeoPoint due =
-                common::destinationPoint(origin, pi / 2, metresAt(second) / 1852.0);
-            worstLate = std::max(worstLate, metresBetween(due, now));
-        }
-        if (tick % 25 == 0) previous = now;
-    });
-    ASSERT_NE(aircraft(), nullptr);
-    EXPECT_LT(worstSurgeKnots, 30.0) << "no dash at twice the speed to make up";
-    EXPECT_LT(worstLate, 100.0) << "yet it keeps up with its times";
 }
 
 TEST_F(LiveGroundTest, ADepartureRunBecomesATakeOffAndAClimbOut) {
