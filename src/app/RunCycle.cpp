@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "app/Run.hpp"
+#include "app/TickGrid.hpp"
 #include "services/Log.hpp"
 #include "services/TimeText.hpp"
 #include "settings/ParameterTable.hpp"
@@ -10,11 +11,9 @@
 namespace corv::app {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using Clock = TickGrid::Clock;
 
 namespace {
-constexpr auto tick = 10ms;
-constexpr auto allowedLag = 100ms;
 constexpr int ticksPerSecond = 100;
 constexpr int renewalMinutes = 20;
 
@@ -41,18 +40,14 @@ void Run::runCycle() {
     fillCallsignList(ctx_.controls);
     ctx_.controls.setEnabled(status::button::callsignList, true);
 
-    Clock::time_point deadline = Clock::now() + tick;
+    TickGrid grid(Clock::now());
     bool running = runTick();
     while (running) {
-        const Clock::time_point now = Clock::now();
-        // Far behind: skip ahead instead of running a burst of ticks.
-        if (now > deadline + allowedLag) deadline = now + tick;
+        const Clock::time_point deadline = grid.nextDue(Clock::now());
         for (auto left = deadline - Clock::now(); left >= 1ms; left = deadline - Clock::now()) {
             ctx_.sleep(std::chrono::floor<std::chrono::milliseconds>(left));
         }
-        // The simulator's second re-aligns the grid.
-        if (ctx_.run.secondTick) deadline = now;
-        deadline += tick;
+        grid.tickRuns(Clock::now(), ctx_.run.secondTick);
         running = runTick();
     }
 }
