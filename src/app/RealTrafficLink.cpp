@@ -1,6 +1,5 @@
 #include "app/RealTrafficLink.hpp"
 
-#include "common/ZuluTime.hpp"
 #include "liveries/ReferenceData.hpp"
 #include "services/RunState.hpp"
 #include "sim/SimulatorPort.hpp"
@@ -54,11 +53,7 @@ bool RealTrafficLink::waitForFirstConnection() {
 }
 
 void RealTrafficLink::sendSimTime() {
-    const sim::UserAircraftState user = simulator_.userAircraft();
-    if (user.zuluYear > 0) {
-        server_.sendSimTime(
-            common::unixSecondsFromZulu(user.zuluYear, user.zuluDayOfYear, user.zuluTime));
-    }
+    server_.sendSimTime(simulator_.simulatorUnixMilliseconds());
 }
 
 void RealTrafficLink::sendUserPosition() {

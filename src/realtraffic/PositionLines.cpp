@@ -23,8 +23,8 @@ std::string qs121Line(const PositionSample& s) {
                        s.latitude * degreesToRadians, s.longitude * degreesToRadians);
 }
 
-std::string qs123Line(std::int64_t unixSeconds) {
-    return fmt::format("Qs123={}\r\n", unixSeconds * 1000);
+std::string qs123Line(std::int64_t unixMilliseconds) {
+    return fmt::format("Qs123={}\r\n", unixMilliseconds);
 }
 
 }  // namespace corv::realtraffic

@@ -23,6 +23,6 @@ bool hasPosition(double latitude, double longitude);
 std::string qs121Line(const PositionSample& sample);
 
 // "Qs123={milliseconds}\r\n": the simulator's UTC instant.
-std::string qs123Line(std::int64_t unixSeconds);
+std::string qs123Line(std::int64_t unixMilliseconds);
 
 }  // namespace corv::realtraffic

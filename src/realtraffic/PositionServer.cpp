@@ -168,8 +168,8 @@ void PositionServer::sendPosition(RealTrafficLocation location, const PositionSa
     }
 }
 
-void PositionServer::sendSimTime(std::int64_t unixSeconds) {
-    if (connected_ && unixSeconds > 0) sendDataPacket(qs123Line(unixSeconds));
+void PositionServer::sendSimTime(std::int64_t unixMilliseconds) {
+    if (connected_ && unixMilliseconds > 0) sendDataPacket(qs123Line(unixMilliseconds));
 }
 
 }  // namespace corv::realtraffic

@@ -46,7 +46,7 @@ class PositionServer {
     void lf_processRTVersion(const std::string& reply);
     // Every 20 ticks: the position line; a lost connection is waited for again.
     void sendPosition(RealTrafficLocation location, const PositionSample& user);
-    void sendSimTime(std::int64_t unixSeconds);
+    void sendSimTime(std::int64_t unixMilliseconds);
 
     bool connected() const noexcept { return connected_; }
     // The port it listens on.

@@ -172,6 +172,11 @@ UserAircraftState SimClient::userAircraft() const {
     return user_;
 }
 
+std::int64_t SimClient::simulatorUnixMilliseconds() const {
+    std::lock_guard lock(stateMutex_);
+    return clock_.unixMillisecondsAt(SimulatorClock::Clock::now()).value_or(0);
+}
+
 bool SimClient::userPositionKnown() const {
     std::lock_guard lock(stateMutex_);
     return nonZero(user_.latitude, user_.longitude);
@@ -198,6 +203,7 @@ void SimClient::resetRunState() {
     simulatorUtcSeconds_ = 0;
     std::lock_guard lock(stateMutex_);
     user_ = {};
+    clock_.reset();
     previousPosition_ = {};
     identity_ = {};
     closestAirport_.clear();

@@ -20,6 +20,7 @@
 #include "sim/SimNotice.hpp"
 #include "sim/SimOperations.hpp"
 #include "sim/SimQueues.hpp"
+#include "sim/SimulatorClock.hpp"
 #include "sim/SimulatorPort.hpp"
 #include "sim/UserIdentification.hpp"
 
@@ -97,6 +98,7 @@ class SimClient final : public SimulatorPort, public AiTrafficPort {
     UserAircraftIdentity userIdentity() const;
     std::string closestAirport() const;
     std::int64_t simulatorUtcSeconds() const { return simulatorUtcSeconds_; }
+    std::int64_t simulatorUnixMilliseconds() const override;
     bool userGroundStateKnown() const { return groundStateKnown_; }
 
     // The steps of the client thread, open so that tests drive them one by one.
@@ -160,6 +162,7 @@ class SimClient final : public SimulatorPort, public AiTrafficPort {
     common::GeoPoint previousPosition_;
     UserAircraftIdentity identity_;
     std::string closestAirport_;
+    SimulatorClock clock_;
     airports::ClosestAirportSearch closestSearch_;  // the simulator client thread's
 
     std::jthread thread_;  // last: stopped and joined before the state above goes

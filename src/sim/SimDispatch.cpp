@@ -238,6 +238,10 @@ void SimClient::onUserState(const ObjectDataMessage& message) {
 
     simulatorUtcSeconds_ =
         common::unixSecondsFromZulu(state.zuluYear, state.zuluDayOfYear, state.zuluTime);
+    if (state.zuluYear > 0) {
+        std::lock_guard lock(stateMutex_);
+        clock_.observe(simulatorUtcSeconds_, SimulatorClock::Clock::now());
+    }
     userObjectId_ = message.objectId;
 }
 

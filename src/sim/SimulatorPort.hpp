@@ -47,6 +47,8 @@ class SimulatorPort {
     // Asks the simulator for a fresh user aircraft state (the reply comes later) and returns the
     // last one known. The run calls it once a second.
     virtual UserAircraftState requestUserState() { return userAircraft(); }
+    // The simulator's UTC instant now, in milliseconds since 1970; 0 while it is not known.
+    virtual std::int64_t simulatorUnixMilliseconds() const = 0;
     // Flags, queues and the user position back to their start values, before a new run.
     virtual void resetRunState() = 0;
 

@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 TEST(PositionLines, ScaledAsRealTrafficReadsThem) {
     const PositionSample user{0.05, -0.1, std::numbers::pi, 1234.5, 140.25, 52.3, -4.0};
     EXPECT_EQ(qs121Line(user), "Qs121=-5000;-10000;3.141593;1234500;140250;0.912807;-0.069813\r\n");
-    EXPECT_EQ(qs123Line(1796864400), "Qs123=1796864400000\r\n");
+    EXPECT_EQ(qs123Line(1796864400250), "Qs123=1796864400250\r\n");
     struct Case {
         double latitude;
         double longitude;
@@ -103,7 +103,7 @@ TEST_F(PositionServerTest, FirstConnectionAsksTheVersionThenSendsPositionsAndTim
 
     server.sendPosition(RealTrafficLocation::Local, user);
     server.sendPosition(RealTrafficLocation::Local, PositionSample{});  // no position yet: nothing
-    server.sendSimTime(1796864400);
+    server.sendSimTime(1796864400000);
     server.sendSimTime(0);
     EXPECT_EQ(realTraffic.readLines(2), qs121Line(user) + "Qs123=1796864400000\r\n");
 }

@@ -77,6 +77,7 @@ class FakeSubsystems final : public data::DataFilesPort,
     bool hasError() const override { return false; }
     void clearQueues() override { note("clearQueues"); }
     sim::UserAircraftState userAircraft() const override { return user; }
+    std::int64_t simulatorUnixMilliseconds() const override { return 0; }
     sim::UserAircraftState requestUserState() override { return note("requestUserState", user); }
     void createFlightPlanFolder() override { note("createFlightPlanFolder"); }
     void removeFlightPlanFolder() override { note("removeFlightPlanFolder"); }

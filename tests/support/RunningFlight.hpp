@@ -16,6 +16,7 @@ struct RunningFlight : sim::SimulatorPort {
     bool hasError() const override { return false; }
     void clearQueues() override {}
     sim::UserAircraftState userAircraft() const override { return user; }
+    std::int64_t simulatorUnixMilliseconds() const override { return 0; }
     void resetRunState() override {}
     void createFlightPlanFolder() override {}
     void removeFlightPlanFolder() override {}
