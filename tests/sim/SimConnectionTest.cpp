@@ -259,6 +259,8 @@ TEST_F(SimClientTest, UserStateReplyKeepsTheStateAndTheSimulatorTime) {
     EXPECT_EQ(user.lightStates, 5);
     EXPECT_EQ(client.userObjectId(), 7u);
     EXPECT_EQ(client.simulatorUtcSeconds(), 1709168400);  // 29 Feb 2024 01:00 UTC
+    // Somewhere within that second, and counting on from there.
+    EXPECT_NEAR(client.simulatorUnixMilliseconds(), 1709168400500, 600);
 }
 
 TEST_F(SimClientTest, OnGroundReplyTicksTheSecondAndCountsOnlyWithAPosition) {
