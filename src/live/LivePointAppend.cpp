@@ -59,6 +59,18 @@ bool settledAway(const PositionBlock& q, const PositionBlock& n,
            common::distanceNm(at(q), at(n)) >= visibleNm;
 }
 
+// The way the reports go into the newest point of a stream of two or more: a point that turns
+// back from it shows the newest one overshot. The aircraft's own heading would not do: it is half
+// a minute behind its reports, and a runway exit's turn would read as points going back.
+double reportedWayInto(const std::deque<PositionBlock>& stream, double heading) {
+    constexpr double legNm = 1.0 / 1852.0;
+    const PositionBlock& newest = stream.back();
+    const PositionBlock& before = stream[stream.size() - 2];
+    return common::distanceNm(at(before), at(newest)) > legNm
+               ? common::initialBearing(at(before), at(newest))
+               : heading;
+}
+
 // A new point against the newest one; may turn the new point into a stationary copy.
 bool plausible(PositionBlock& q, const PositionBlock& n, const LiveAircraft& aircraft,
                const common::GeoPoint& reportedBefore) {
@@ -227,11 +239,11 @@ bool LiveTraffic::acceptDuringLanding(LiveAircraft& aircraft, PositionBlock& poi
     }
     if (samePlace(point, stream.back(), samePosition)) return false;
     const double heading = aircraft.sim.heading;
-    const auto turnFrom = [&](const PositionBlock& from) {
-        return std::fabs(wrapPi(common::initialBearing(at(from), at(point)) - heading));
+    const auto turnFrom = [&](const PositionBlock& from, double way) {
+        return std::fabs(wrapPi(common::initialBearing(at(from), at(point)) - way));
     };
     if (stream.size() == 1) {
-        const double turn = turnFrom(stream.front());
+        const double turn = turnFrom(stream.front(), heading);
         if (aircraft.landing && turn >= 90.0 * degrees) return false;
         if (aircraft.landingRoll && turn >= 150.0 * degrees) {
             if (aircraft.extensionCount > 0) return false;
@@ -242,9 +254,11 @@ bool LiveTraffic::acceptDuringLanding(LiveAircraft& aircraft, PositionBlock& poi
             stream.clear();
             stream.push_back(here);
         }
-    } else if (turnFrom(stream.back()) >= 90.0 * degrees) {
+    } else if (turnFrom(stream.back(), reportedWayInto(stream, heading)) >= 90.0 * degrees) {
         stream.pop_back();
-        if (stream.size() > 1 && turnFrom(stream.back()) >= 90.0 * degrees) stream.pop_back();
+        if (stream.size() > 1 &&
+            turnFrom(stream.back(), reportedWayInto(stream, heading)) >= 90.0 * degrees)
+            stream.pop_back();
     }
     if (aircraft.extensionCount > 0) endExtension(aircraft);
     const PositionBlock& newest = stream.back();

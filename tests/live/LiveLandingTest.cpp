@@ -209,6 +209,41 @@ TEST_F(LiveLandingTest, WhileLandingAPointThatOvershotGivesWayToTheNextReport) {
     EXPECT_TRUE(checked);
 }
 
+TEST_F(LiveLandingTest, OnTheLandingRollARunwayExitTurningBackKeepsEveryReport) {
+    bool checked = false;
+    flyArrival(touchdownSecond + 20, [&](const LiveAircraft& ac) {
+        if (checked || !ac.landingRoll || ac.stream.size() < 2) return;
+        checked = true;
+        const PositionBlock newest = ac.stream.back();
+        // The reports leave the runway in a 180 deg left turn of 60 m radius at 20 kt, while
+        // the aircraft, half a minute behind them, still rolls along the runway.
+        constexpr double radiusMetres = 60.0;
+        std::vector<double> longitudes;
+        for (int k = 1; k <= 10; ++k) {
+            const double turned = 18.0 * k * pi / 180.0;
+            const common::GeoPoint p = common::destinationPoint(
+                common::destinationPoint({newest.latitude, newest.longitude}, pi / 2,
+                                         radiusMetres * std::sin(turned) / 1852.0),
+                0.0, radiusMetres * (1.0 - std::cos(turned)) / 1852.0);
+            auto r = approach(touchdownSecond + 30);
+            r.latitude = p.latitude;
+            r.longitude = p.longitude;
+            r.groundSpeed = 20.0;
+            r.track = 90.0 - 18.0 * k;
+            r.timestamp = newest.timestamp + 1.5 * k;
+            r.dueTick = newest.dueTick + 150 * k;
+            traffic.intakeReport(r);
+            longitudes.push_back(p.longitude);
+        }
+        ASSERT_GE(ac.stream.size(), longitudes.size() + 1);
+        const std::size_t first = ac.stream.size() - longitudes.size();
+        EXPECT_NEAR(ac.stream[first - 1].longitude, newest.longitude, 1e-9);
+        for (std::size_t k = 0; k < longitudes.size(); ++k)
+            EXPECT_NEAR(ac.stream[first + k].longitude, longitudes[k], 1e-9) << "report " << k + 1;
+    });
+    EXPECT_TRUE(checked);
+}
+
 TEST_F(LiveLandingTest, AirborneAgainOnTheLandingRollIsATouchAndGo) {
     bool rolled = false;
     std::size_t eventsAtTouchdown = 0;
