@@ -7,6 +7,7 @@
 #include "live/CallsignAirline.hpp"
 #include "live/InTrail.hpp"
 #include "live/LiveTraffic.hpp"
+#include "live/MotionMath.hpp"
 #include "liveries/LiveryMatch.hpp"
 #include "liveries/LiverySource.hpp"
 #include "liveries/ReferenceData.hpp"
@@ -287,6 +288,8 @@ void LiveTraffic::setInitialSimPosition(LiveAircraft& aircraft) {
     } else {
         heading = common::initialBearing({front.latitude, front.longitude},
                                          {next.latitude, next.longitude});
+        if (aircraft.phase == AcPhase::Taxi && motion::movesTailFirst(front, next))
+            heading += std::numbers::pi;  // first seen while a tug pushes it
     }
     at.heading = normalisedHeading(heading);
 }

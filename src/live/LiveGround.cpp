@@ -35,6 +35,15 @@ double degreesBetween(double a, double b) {
     return std::fabs(wrapPi(a - b)) / degrees;
 }
 
+bool movingBackwards(const LiveAircraft& aircraft) {
+    return aircraft.phase == AcPhase::PushingBack || aircraft.tailFirst;
+}
+
+// The way along its nose line the aircraft moves: behind it while it is pushed.
+double movingHeading(const LiveAircraft& aircraft) {
+    return movingBackwards(aircraft) ? wrapTurn(aircraft.sim.heading + pi) : aircraft.sim.heading;
+}
+
 // Local frame of a curve: nautical miles east and north of its start.
 void toLocal(const GroundCurve& curve, const PositionBlock& p, double& east, double& north) {
     east = wrapPi((p.longitude - curve.startLongitude) * degrees) / degrees * nmPerDegree *
@@ -108,7 +117,8 @@ double straightWay(const LiveAircraft& aircraft) {
 std::optional<GroundCurve> curveOffTheNose(const LiveAircraft& aircraft, double offDegrees) {
     constexpr double shortestNm = 10.0 / 1852.0;
     if (offDegrees <= 2.0 * slideTolerated || offDegrees >= 90.0 ||
-        aircraft.phase != AcPhase::Taxi || aircraft.departing || aircraft.landingRoll)
+        aircraft.phase != AcPhase::Taxi || aircraft.departing || aircraft.landingRoll ||
+        aircraft.tailFirst)
         return std::nullopt;
     GroundCurve curve;
     curve.startLatitude = aircraft.sim.latitude;
@@ -191,6 +201,7 @@ bool LiveTraffic::waitBeforeSettingOff(LiveAircraft& aircraft) {
 double LiveTraffic::planGroundSegment(LiveAircraft& aircraft) {
     auto& stream = aircraft.stream;
     aircraft.turnInPlace = false;
+    aircraft.tailFirst = false;
     aircraft.turnRate = aircraft.handling.baseTurnRate;
     double turnDegrees = 0.0;
     if (aircraft.phase == AcPhase::PushingBack) {
@@ -198,13 +209,14 @@ double LiveTraffic::planGroundSegment(LiveAircraft& aircraft) {
     } else if (aircraft.phase == AcPhase::Parked && aircraft.startMoving) {
         leaveStand(aircraft);
     } else if (!stream[1].stationary) {
+        aircraft.tailFirst = aircraft.phase == AcPhase::Taxi && !aircraft.departing &&
+                             !aircraft.landingRoll && movesTailFirst(stream[0], stream[1]);
         if (stream.size() >= 3) {
             if (stream[2].stationary) {
                 splitWhenNeeded(aircraft);
             } else {
-                const double heading = aircraft.sim.heading;
-                const double d =
-                    degreesBetween(common::initialBearing(at(stream[1]), at(stream[2])), heading);
+                const double d = degreesBetween(
+                    common::initialBearing(at(stream[1]), at(stream[2])), movingHeading(aircraft));
                 const double length = common::distanceNm(at(stream[0]), at(stream[1]));
                 if (d > 45.0 && length > metres50Nm && stream[0].groundSpeed <= 43.0 &&
                     stream[1].dueTick - stream[0].dueTick > 599) {
@@ -220,8 +232,9 @@ double LiveTraffic::planGroundSegment(LiveAircraft& aircraft) {
             splitWhenNeeded(aircraft);
         }
         if (!aircraft.curve) {
-            aircraft.targetHeading =
-                creepingOntoStand(aircraft) ? aircraft.standHeading : straightWay(aircraft);
+            aircraft.targetHeading = creepingOntoStand(aircraft) ? aircraft.standHeading
+                                     : aircraft.tailFirst ? wrapTurn(straightWay(aircraft) + pi)
+                                                          : straightWay(aircraft);
             const double turn = degreesBetween(aircraft.targetHeading, aircraft.sim.heading);
             aircraft.curve = curveOffTheNose(aircraft, turn);
             if (aircraft.curve) {
@@ -273,7 +286,7 @@ void LiveTraffic::buildCurve(LiveAircraft& aircraft) {
         next.emplace();
         toLocal(curve, stream[3], next->first, next->second);
     }
-    keepCurveOnTheNose(curve, aircraft.sim.heading, next);
+    keepCurveOnTheNose(curve, movingHeading(aircraft), next);
     aircraft.curve = curve;
     stream.erase(stream.begin() + 1);
 }
@@ -336,7 +349,7 @@ void LiveTraffic::keepNoseWithTheWay(LiveAircraft& aircraft, double turnDegrees,
     const double offAtStart =
         aircraft.curve
             ? degreesBetween(std::atan2(aircraft.curve->controlEast, aircraft.curve->controlNorth),
-                             aircraft.sim.heading)
+                             movingHeading(aircraft))
             : (aircraft.turnInPlace ? turnDegrees : 0.0);
     aircraft.turnRate =
         std::max(aircraft.turnRate,
@@ -371,8 +384,7 @@ void LiveTraffic::groundSetup(LiveAircraft& aircraft) {
         step.pitch = step.bank = 0.0;
     }
     if (aircraft.curve) paceCurve(*aircraft.curve, ticksToGo(to));
-    aircraft.segmentTrueAirspeed =
-        aircraft.phase == AcPhase::PushingBack ? -to.groundSpeed : to.groundSpeed;
+    aircraft.segmentTrueAirspeed = movingBackwards(aircraft) ? -to.groundSpeed : to.groundSpeed;
     aircraft.segmentVerticalSpeed = 0.0;
     if (aircraft.departing && aircraft.phase != AcPhase::TakeOff && from.groundSpeed >= 43.0)
         checkTakeOff(aircraft);
@@ -391,8 +403,8 @@ bool LiveTraffic::pivoting(LiveAircraft& aircraft) {
         const GroundCurve& curve = *aircraft.curve;
         if (curve.t > 0.0 || std::hypot(curve.controlEast, curve.controlNorth) <= 0.0) return false;
         const double setsOut = std::atan2(curve.controlEast, curve.controlNorth);
-        if (degreesBetween(setsOut, aircraft.sim.heading) <= 2.0 * slideTolerated) return false;
-        aircraft.targetHeading = wrapTurn(setsOut);
+        if (degreesBetween(setsOut, movingHeading(aircraft)) <= 2.0 * slideTolerated) return false;
+        aircraft.targetHeading = wrapTurn(setsOut + (movingBackwards(aircraft) ? pi : 0.0));
         turnTowards(aircraft);
         return true;
     }
@@ -426,8 +438,8 @@ void LiveTraffic::groundMotionStep(LiveAircraft& aircraft) {
         sim.longitude =
             curve.startLongitude + east / (nmPerDegree * std::cos(curve.startLatitude * degrees));
         if (dEast != 0.0 || dNorth != 0.0) {
-            aircraft.targetHeading = wrapTurn(std::atan2(dEast, dNorth) +
-                                              (aircraft.phase == AcPhase::PushingBack ? pi : 0.0));
+            aircraft.targetHeading =
+                wrapTurn(std::atan2(dEast, dNorth) + (movingBackwards(aircraft) ? pi : 0.0));
         }
         turnTowards(aircraft);
         return;

@@ -141,11 +141,7 @@ double LiveTraffic::pushbackStep(LiveAircraft& aircraft) {
 bool LiveTraffic::acceptAfterPushback(LiveAircraft& aircraft, PositionBlock& point) {
     if (aircraft.phase == AcPhase::PushingBack) {
         if (aircraft.pushbackCounter == 2 && !settings::STRAIGHT_PBS_ONLY.value()) {
-            const std::optional<double> heading = point.trueHeading ? point.trueHeading
-                                                  : point.track != 0.0
-                                                      ? std::optional<double>(point.track * degrees)
-                                                      : std::nullopt;
-            if (heading) {
+            if (const std::optional<double> heading = reportedNose(point)) {
                 aircraft.turnRight = wrapPi(*heading - aircraft.sim.heading) > 0.0;
                 aircraft.turnDirectionKnown = true;
             }

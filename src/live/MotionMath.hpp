@@ -104,4 +104,28 @@ inline PositionBlock midpointOf(const PositionBlock& a, const PositionBlock& b) 
     return middle;
 }
 
+// The way a report says the nose points: its true heading, else its track when it gives one.
+inline std::optional<double> reportedNose(const PositionBlock& point) {
+    if (point.trueHeading) return point.trueHeading;
+    if (point.track != 0.0) return point.track * degrees;
+    return std::nullopt;
+}
+
+// A slow leg on the ground whose two reports both point the nose back against the way it goes:
+// a tug pushes the aircraft. Transponders report the nose on the ground, not the way it moves.
+inline bool movesTailFirst(const PositionBlock& from, const PositionBlock& to) {
+    constexpr double pushKnots = 10.0;
+    constexpr double shortestLegNm = 2.0 / 1852.0;
+    constexpr double noseAgainstWay = 120.0 * degrees;
+    if (from.airborne || to.airborne || to.stationary || to.groundSpeed > pushKnots ||
+        common::distanceNm(at(from), at(to)) < shortestLegNm)
+        return false;
+    const double way = common::initialBearing(at(from), at(to));
+    const auto against = [&](const PositionBlock& point) {
+        const std::optional<double> nose = reportedNose(point);
+        return nose && std::fabs(wrapPi(*nose - way)) > noseAgainstWay;
+    };
+    return against(from) && against(to);
+}
+
 }  // namespace corv::live::motion

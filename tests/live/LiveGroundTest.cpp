@@ -218,6 +218,45 @@ TEST_F(LiveGroundTurnTest, AnAircraftHeldShortOfItsLastPointSetsOffNoseFirst) {
     EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
 }
 
+TEST_F(LiveGroundTest, AnAircraftFirstSeenWhileATugPushesItMovesTailFirst) {
+    // Its transponder comes on during the pushback (readsb at Minneapolis): 3 kt towards 190 deg
+    // with the nose reported at 10 deg, a stop, then it taxis off west under its own power.
+    std::vector<realtraffic::TrafficReport> reports;
+    const double back = 190.0 * degree;
+    for (int s = 0; s <= 30; s += 3)
+        reports.push_back(at(s, 1.6 * s * std::sin(back), 1.6 * s * std::cos(back), 3.2, 10));
+    const double stopEast = 48.0 * std::sin(back);
+    const double stopNorth = 48.0 * std::cos(back);
+    for (int s = 33; s <= 60; s += 3)
+        reports.push_back(at(s, stopEast, stopNorth, 0, 10));
+    for (int s = 63; s <= 120; s += 3)
+        reports.push_back(at(s, stopEast - 5.0 * (s - 60), stopNorth, 9.7, 270));
+    double worstNoseWhilePushed = 0.0;
+    int pushedTicks = 0;
+    int slidingTicks = 0;
+    common::GeoPoint previous{};
+    fly(reports, 3000 + 12000, [&](const LiveAircraft& ac) {
+        const common::GeoPoint now{ac.sim.latitude, ac.sim.longitude};
+        if (previous.latitude != 0.0 && metresBetween(previous, now) > 0.005) {
+            const double moving = common::initialBearing(previous, now);
+            if (std::fabs(std::remainder(moving - back, 2 * pi)) < 30.0 * degree) {
+                ++pushedTicks;
+                worstNoseWhilePushed =
+                    std::max(worstNoseWhilePushed,
+                             std::fabs(std::remainder(ac.sim.heading - 10.0 * degree, 2 * pi)));
+            } else if (std::fabs(std::remainder(ac.sim.heading - moving, 2 * pi)) > 10 * degree) {
+                ++slidingTicks;
+            }
+        }
+        previous = now;
+    });
+    ASSERT_NE(aircraft(), nullptr);
+    EXPECT_GT(pushedTicks, 1000);
+    EXPECT_LT(worstNoseWhilePushed / degree, 10.0) << "tail first, the nose where it is reported";
+    EXPECT_NEAR(aircraft()->sim.heading / degree, 270.0, 3.0) << "taxiing off west";
+    EXPECT_LT(slidingTicks, 20) << "under its own power the nose points where it goes";
+}
+
 TEST_F(LiveGroundTest, GroundPositionsJumpingBackAndForthDoNotTurnTheAircraftAround) {
     // Taxiing east at 5 m/s to a stop 150 m out; then its transponder's positions jump between
     // the stop and a place 19 m further east every 3 s, with the speeds and tracks the jumps
