@@ -71,11 +71,33 @@ double reportedWayInto(const std::deque<PositionBlock>& stream, double heading) 
                : heading;
 }
 
+// Some transponders' ground positions jump a hundred metres away and back, or a single one
+// lies far off: a ground position further from the newest than the reported speeds could have
+// carried the aircraft is no position of it. The time runs from the first report at the newest
+// place, as repeats of a position are not fresh ones.
+bool outOfReach(const PositionBlock& q, const std::deque<PositionBlock>& stream) {
+    constexpr double speedFactor = 2.0;
+    constexpr double spareKnots = 20.0;
+    const PositionBlock& n = stream.back();
+    if (q.airborne || n.airborne) return false;
+    double since = n.timestamp;
+    double fastest = q.groundSpeed;
+    for (auto p = stream.rbegin(); p != stream.rend() && samePlace(*p, n, samePosition); ++p) {
+        since = std::min(since, p->timestamp);
+        fastest = std::max(fastest, p->groundSpeed);
+    }
+    const double seconds = q.timestamp - since;
+    if (seconds <= 0.0) return false;
+    const double knots = common::distanceNm(at(n), at(q)) * 3600.0 / seconds;
+    return knots > speedFactor * fastest + spareKnots;
+}
+
 // A new point against the newest one; may turn the new point into a stationary copy.
 bool plausible(PositionBlock& q, const PositionBlock& n, const LiveAircraft& aircraft,
                const common::GeoPoint& reportedBefore) {
     if (samePlace(q, n, samePosition)) q.stationary = true;
     if (aircraft.aircraftClass == liveries::categoryRotorcraft) return true;
+    if (outOfReach(q, aircraft.stream)) return false;
     const auto refused = [&](double knots) {
         return q.airborne || (aircraft.state == AcState::Active && !aircraft.onGroundMode) ||
                (aircraft.departing && q.groundSpeed > 0 && n.groundSpeed >= knots);

@@ -190,10 +190,10 @@ TEST_F(LiveGroundTurnTest, AnAircraftWhoseWayTurnsBackTurnsOnTheSpotBeforeItRoll
 }
 
 TEST_F(LiveGroundTurnTest, AnAircraftHeldShortOfItsLastPointSetsOffNoseFirst) {
-    // Taxiing south, a stop, then a position 127 m away with no speed, and nothing more for over
-    // three minutes (fr24 at Zurich): the reports run dry before the aircraft gets there and it
-    // is held where it is. When they come back, its way starts where it stands, not at the
-    // point it never reached.
+    // Taxiing south, a stop, then a position 127 m away with no speed, 23 s after it first stood
+    // (within reach at 11 kt), and nothing more for over three minutes (fr24 at Zurich): turning
+    // on the spot first, it has not got there when the reports run dry, and it is held where it
+    // is. When they come back, its way starts where it stands, not at the point it never reached.
     struct Report {
         int second;
         double east, north, knots, track;
@@ -201,11 +201,11 @@ TEST_F(LiveGroundTurnTest, AnAircraftHeldShortOfItsLastPointSetsOffNoseFirst) {
     std::vector<realtraffic::TrafficReport> reports;
     for (int s = 0; s <= 20; s += 5)
         reports.push_back(at(s, 0, 150 - 2.6 * s, 5, 180));
-    for (const Report r :
-         {Report{32, -0.7, 82.7, 5, 182}, Report{40, -2.0, 59.3, 5, 182}, Report{70, 0, 0, 0, 334},
-          Report{77, 77.3, 100.5, 0, 331}, Report{272, -20.6, 40.7, 0, 334},
-          Report{278, -32.5, 67.0, 9, 334}, Report{285, -47.7, 100.5, 11, 334},
-          Report{294, -72.1, 152.1, 12, 334}, Report{304, -101.9, 214.9, 14, 334}})
+    for (const Report r : {Report{32, -0.7, 82.7, 5, 182}, Report{40, -2.0, 59.3, 5, 182},
+                           Report{54, 0, 0, 0, 334}, Report{70, 0, 0, 0, 334},
+                           Report{77, 77.3, 100.5, 0, 331}, Report{272, -20.6, 40.7, 0, 334},
+                           Report{278, -32.5, 67.0, 9, 334}, Report{285, -47.7, 100.5, 11, 334},
+                           Report{294, -72.1, 152.1, 12, 334}, Report{304, -101.9, 214.9, 14, 334}})
         reports.push_back(at(r.second, r.east, r.north, r.knots, r.track));
     const TaxiTurn turn = flyTurn(reports, origin, 304);
     ASSERT_NE(aircraft(), nullptr);
@@ -273,6 +273,23 @@ TEST_F(LiveGroundTest, GroundPositionsJumpingBackAndForthDoNotTurnTheAircraftAro
     });
     ASSERT_NE(aircraft(), nullptr);
     EXPECT_LT(worstOffEast / degree, 10.0);
+    EXPECT_GT(metresBetween(origin, {aircraft()->sim.latitude, aircraft()->sim.longitude}), 145.0);
+}
+
+TEST_F(LiveGroundTest, AGroundPositionOutOfReachOfTheReportedSpeedsIsPassedOver) {
+    // Taxiing east, creeping to a stop 165 m out; 7 s later one position 100 m north with no
+    // speed (fr24 at Zurich), then the stop again. Reaching it would take a dash at 28 kt.
+    std::vector<realtraffic::TrafficReport> reports = taxiEastTo150();
+    reports.push_back(at(40, 165, 0, 0, 95));
+    reports.push_back(at(47, 165, 100, 0, 20));
+    for (int s = 50; s <= 90; s += 3)
+        reports.push_back(at(s, 165, 0, 0, 90));
+    double farthestNorth = 0.0;
+    fly(reports, 3000 + 9000, [&](const LiveAircraft& ac) {
+        farthestNorth = std::max(farthestNorth, (ac.sim.latitude - origin.latitude) * 111132.95);
+    });
+    ASSERT_NE(aircraft(), nullptr);
+    EXPECT_LT(farthestNorth, 1.0);
     EXPECT_GT(metresBetween(origin, {aircraft()->sim.latitude, aircraft()->sim.longitude}), 145.0);
 }
 
