@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <iterator>
+#include <vector>
 
 #include "airports/TimeKey.hpp"
 #include "common/GreatCircle.hpp"
@@ -36,6 +39,15 @@ bool isGhostOf(const std::string& ghost, const std::string& of) {
 }
 bool endsInUnderscore(const std::string& callsign) {
     return !callsign.empty() && callsign.back() == '_';
+}
+
+// Where it stood: of the points, the one nearest the stand.
+std::deque<PositionBlock>::const_iterator nearestTo(const airports::Stand& stand,
+                                                    const std::deque<PositionBlock>& points) {
+    const common::GeoPoint centre{stand.latitude, stand.longitude};
+    return std::ranges::min_element(points, {}, [&](const PositionBlock& point) {
+        return common::distanceNm(centre, at(point));
+    });
 }
 }  // namespace
 
@@ -98,7 +110,9 @@ bool LiveTraffic::spawnAtStand(LiveAircraft& aircraft) {
         aircraft.erase = true;
         return false;
     }
-    takeStand(aircraft, stand, position);
+    const auto stood = nearestTo(stand, stream);
+    const std::vector<PositionBlock> since(std::next(stood), stream.cend());
+    takeStand(aircraft, stand, at(*stood));
     front.latitude = stand.latitude;
     front.longitude = stand.longitude;
     front.track = stand.heading / degrees;
@@ -114,7 +128,29 @@ bool LiveTraffic::spawnAtStand(LiveAircraft& aircraft) {
     stand.liveClaimed = true;
     lf_addRealStandOption(stand.number, aircraft, StandUse::Created);
     checkParkLimit(1);
+    leaveIfAlreadyLeaving(aircraft, since);
     return true;
+}
+
+// The reports it was first seen with, after the one where it stood, may show it already on its
+// way out, pushed or creeping, and the next report may come minutes later: they are watched as
+// new ones would be.
+void LiveTraffic::leaveIfAlreadyLeaving(LiveAircraft& aircraft,
+                                        const std::vector<PositionBlock>& seen) {
+    const common::GeoPoint stand{aircraft.standLatitude, aircraft.standLongitude};
+    for (auto point = seen.begin(); point != seen.end(); ++point) {
+        const double distance = common::distanceNm(stand, at(*point));
+        if (distance <= atStandNm && !movedOffStand(aircraft, *point, distance)) continue;
+        PositionBlock leaving = *point;
+        startMovingFromStand(aircraft, leaving);
+        auto& stream = aircraft.stream;
+        stream.push_back(leaving);
+        for (auto later = std::next(point); later != seen.end(); ++later) {
+            stream.push_back(*later);
+            stream.back().dueTick = std::max(later->dueTick, stream[stream.size() - 2].dueTick + 1);
+        }
+        return;
+    }
 }
 
 // Who gives way when a live aircraft wants a stand another one holds.
@@ -344,25 +380,9 @@ bool LiveTraffic::watchStand(LiveAircraft& aircraft, PositionBlock& point) {
         aircraft.previousPhase == AcPhase::Parking ? 2.0 * atStandNm : atStandNm;
     if (distance <= stillThere) {
         aircraft.parkedSinceTick = services_.run.liveTickCount;
-        if (distance >= aircraft.largestStandDistance + growthStepNm) {
-            aircraft.largestStandDistance = distance;
-            if (aircraft.growingDistances++ == 0) {
-                // Reports can be far apart: it set off as long before as the way out took.
-                aircraft.setOffTick =
-                    point.dueTick - travelTicks(distance - aircraft.firstStandDistance,
-                                                aircraft.handling.groundKnots);
-            }
-        } else if (distance <= aircraft.largestStandDistance - growthStepNm) {
-            aircraft.growingDistances = 0;
-            aircraft.setOffTick.reset();
-        }
-        const double moved = distance - aircraft.firstStandDistance;
-        const double radius = radiusOf(aircraft);
-        if ((aircraft.growingDistances > 2 && moved >= radius / 2.0) || moved > radius) {
-            startMovingFromStand(aircraft, point);
-            return true;
-        }
-        return false;
+        if (!movedOffStand(aircraft, point, distance)) return false;
+        startMovingFromStand(aircraft, point);
+        return true;
     }
     if (aircraft.phase == AcPhase::Parking) {
         setPhase(aircraft, AcPhase::Taxi);
@@ -376,6 +396,27 @@ bool LiveTraffic::watchStand(LiveAircraft& aircraft, PositionBlock& point) {
     lf_addRealStandOption(aircraft.standNumber, aircraft, StandUse::Disappeared);
     removeFromSim(aircraft);
     return false;
+}
+
+// A report still within its stand circle shows it on its way out when its distance from the
+// stand grew report after report, or grew by more than its size.
+bool LiveTraffic::movedOffStand(LiveAircraft& aircraft, const PositionBlock& point,
+                                double distance) {
+    if (distance >= aircraft.largestStandDistance + growthStepNm) {
+        aircraft.largestStandDistance = distance;
+        if (aircraft.growingDistances++ == 0) {
+            // Reports can be far apart: it set off as long before as the way out took.
+            aircraft.setOffTick =
+                point.dueTick - travelTicks(distance - aircraft.firstStandDistance,
+                                            aircraft.handling.groundKnots);
+        }
+    } else if (distance <= aircraft.largestStandDistance - growthStepNm) {
+        aircraft.growingDistances = 0;
+        aircraft.setOffTick.reset();
+    }
+    const double moved = distance - aircraft.firstStandDistance;
+    const double radius = radiusOf(aircraft);
+    return (aircraft.growingDistances > 2 && moved >= radius / 2.0) || moved > radius;
 }
 
 void LiveTraffic::startMovingFromStand(LiveAircraft& aircraft, PositionBlock& point) {

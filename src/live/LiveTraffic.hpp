@@ -192,6 +192,7 @@ class LiveTraffic final : public TrafficPort,
                                                  const common::GeoPoint& position, double searchNm,
                                                  bool learned);
     bool spawnAtStand(LiveAircraft& aircraft);
+    void leaveIfAlreadyLeaving(LiveAircraft& aircraft, const std::vector<PositionBlock>& seen);
     bool claimStand(LiveAircraft& aircraft, const airports::Stand& stand);
     void clearNeighbours(const LiveAircraft& aircraft, const airports::Stand& stand);
     std::vector<LiveAircraft*> parkedBeside(const LiveAircraft& aircraft,
@@ -217,6 +218,7 @@ class LiveTraffic final : public TrafficPort,
     void setParkedSystems(LiveAircraft& aircraft);
     // A new point of an aircraft at its stand; true when the point is to be appended.
     bool watchStand(LiveAircraft& aircraft, PositionBlock& point);
+    bool movedOffStand(LiveAircraft& aircraft, const PositionBlock& point, double distance);
     void startMovingFromStand(LiveAircraft& aircraft, PositionBlock& point);
     // Records the aircraft's stay at the stand in the stand's learned entries.
     void lf_addRealStandOption(std::int32_t standNumber, LiveAircraft& aircraft, StandUse use);

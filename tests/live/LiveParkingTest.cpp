@@ -135,6 +135,43 @@ TEST_F(LiveParkingTest, APushbackBeginsWhenTheRealOneDid) {
     }
 }
 
+TEST_F(LiveParkingTest, FirstSeenHalfwayThroughItsPushbackItPushesBackWithTheRealOne) {
+    // Its transponder came on under tow 25 m out, then 50 m out; the next report comes only
+    // minutes later, taxiing off. Created on the gate, it does not wait there for that report.
+    std::vector<realtraffic::TrafficReport> reports{at(0, 0, -25, 2, 0), at(24, 0, -50, 1, 0)};
+    for (double second = 300; second <= 360; second += 10)
+        reports.push_back(at(second, 2.5 * (second - 300), -55, 5, 90));
+    common::GeoPoint createdAt{};
+    std::int32_t pushStart = 0;
+    common::GeoPoint waitedAt{};
+    fly(reports, 3000 + 28000, [&](const LiveAircraft& ac) {
+        if (createdAt.latitude == 0.0) createdAt = {ac.sim.latitude, ac.sim.longitude};
+        if (pushStart == 0 && ac.phase == AcPhase::PushingBack) pushStart = runState.liveTickCount;
+        if (runState.liveTickCount == 3000 + 25000) waitedAt = {ac.sim.latitude, ac.sim.longitude};
+    });
+    EXPECT_LT(metresBetween(createdAt, gate1()), 0.5);
+    ASSERT_NE(pushStart, 0);
+    EXPECT_LE(pushStart, 3000 + 30 * 100);
+    const auto stood = at(24, 0, -50, 0, 0);
+    EXPECT_LT(metresBetween(waitedAt, {stood.latitude, stood.longitude}), 25.0)
+        << "it waits for its taxi where the real one stood";
+}
+
+TEST_F(LiveParkingTest, FirstSeenCreepingOntoItsGateItStaysThere) {
+    // The last metres of its way in, all sent at once when it is first seen: the reports before
+    // the one on the gate are no way out.
+    std::vector<realtraffic::TrafficReport> reports{at(-30, 0, -34, 3, 0), at(-16, 0, -30, 3, 0)};
+    for (double second = -6; second <= 140; second += 10)
+        reports.push_back(at(second, 0, -2, 0, 5));
+    bool left = false;
+    fly(reports, 3000 + 16000,
+        [&](const LiveAircraft& ac) { left = left || ac.phase != AcPhase::Parked; });
+    ASSERT_NE(aircraft(), nullptr);
+    EXPECT_EQ(aircraft()->standId, "G1");
+    EXPECT_FALSE(left);
+    EXPECT_FALSE(aircraft()->startMoving);
+}
+
 TEST_F(LiveParkingTest, ATaxiingAircraftStoppingAtAGatePullsIntoItNoseFirst) {
     struct Case {
         const char* approach;
