@@ -283,7 +283,8 @@ void LiveTraffic::setInitialSimPosition(LiveAircraft& aircraft) {
     double heading = 0.0;
     if (aircraft.fixedHeading) {
         heading = *aircraft.fixedHeading;
-    } else if (next.stationary) {
+    } else if (next.stationary || aircraft.phase == AcPhase::Parked) {
+        // Created on its stand it faces the way the stand does, even when it already leaves.
         heading = front.track * degrees;
     } else {
         heading = common::initialBearing({front.latitude, front.longitude},

@@ -142,14 +142,19 @@ TEST_F(LiveParkingTest, FirstSeenHalfwayThroughItsPushbackItPushesBackWithTheRea
     for (double second = 300; second <= 360; second += 10)
         reports.push_back(at(second, 2.5 * (second - 300), -55, 5, 90));
     common::GeoPoint createdAt{};
+    double createdFacing = -1.0;
     std::int32_t pushStart = 0;
     common::GeoPoint waitedAt{};
     fly(reports, 3000 + 28000, [&](const LiveAircraft& ac) {
-        if (createdAt.latitude == 0.0) createdAt = {ac.sim.latitude, ac.sim.longitude};
+        if (createdAt.latitude == 0.0) {
+            createdAt = {ac.sim.latitude, ac.sim.longitude};
+            createdFacing = ac.sim.heading;
+        }
         if (pushStart == 0 && ac.phase == AcPhase::PushingBack) pushStart = runState.liveTickCount;
         if (runState.liveTickCount == 3000 + 25000) waitedAt = {ac.sim.latitude, ac.sim.longitude};
     });
     EXPECT_LT(metresBetween(createdAt, gate1()), 0.5);
+    EXPECT_NEAR(createdFacing, 0.0, 0.01) << "it stands nose in, as the gate does";
     ASSERT_NE(pushStart, 0);
     EXPECT_LE(pushStart, 3000 + 30 * 100);
     const auto stood = at(24, 0, -50, 0, 0);
