@@ -102,6 +102,7 @@ struct LiveAircraft {
     // On the ground the nose turns towards the target heading at the turn rate, not by a
     // per-segment increment.
     bool turnInPlace = false;
+    bool pivotFirst = false;  // its way sets out too far off its nose: it turns on the spot first
     bool tailFirst = false;  // a tug pushes it along this segment: it moves against its nose
     double targetHeading = 0.0;
     double turnRate = 0.0;  // radians per tick

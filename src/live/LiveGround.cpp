@@ -201,6 +201,7 @@ bool LiveTraffic::waitBeforeSettingOff(LiveAircraft& aircraft) {
 double LiveTraffic::planGroundSegment(LiveAircraft& aircraft) {
     auto& stream = aircraft.stream;
     aircraft.turnInPlace = false;
+    aircraft.pivotFirst = false;
     aircraft.tailFirst = false;
     aircraft.turnRate = aircraft.handling.baseTurnRate;
     double turnDegrees = 0.0;
@@ -244,6 +245,7 @@ double LiveTraffic::planGroundSegment(LiveAircraft& aircraft) {
                                              aircraft.sim.heading);
             } else {
                 aircraft.turnInPlace = turn > turnInPlaceAbove;
+                aircraft.pivotFirst = turn > 2.0 * slideTolerated;
                 if (aircraft.turnInPlace) turnDegrees = turn;
             }
         }
@@ -408,8 +410,10 @@ bool LiveTraffic::pivoting(LiveAircraft& aircraft) {
         turnTowards(aircraft);
         return true;
     }
-    return aircraft.turnInPlace &&
-           degreesBetween(aircraft.targetHeading, aircraft.sim.heading) > 2.0 * slideTolerated;
+    // Once turning on the spot it rolls only with the nose nearly on its way, not at the edge
+    // of a slide.
+    return aircraft.pivotFirst &&
+           degreesBetween(aircraft.targetHeading, aircraft.sim.heading) > slideTolerated;
 }
 
 bool LiveTraffic::groundMotionPhase(const LiveAircraft& aircraft) const {

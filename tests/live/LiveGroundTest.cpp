@@ -187,6 +187,7 @@ TEST_F(LiveGroundTurnTest, AnAircraftWhoseWayTurnsBackTurnsOnTheSpotBeforeItRoll
               common::destinationPoint(origin, pi / 2, 100 / 1852.0).longitude)
         << "on its way back";
     EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
+    EXPECT_LT(turn.worstSlide, 6.0 * degree) << "it rolls again only with its nose on its way";
 }
 
 TEST_F(LiveGroundTurnTest, AnAircraftHeldShortOfItsLastPointSetsOffNoseFirst) {
