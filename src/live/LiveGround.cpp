@@ -21,6 +21,8 @@ constexpr double turnInPlaceAbove = 3.0;  // degrees
 // towards it.
 constexpr double mostBlendedBend = 100.0 * degrees;
 constexpr double slideTolerated = 5.0;  // degrees
+// Slower than this a turn is a taxi turn, faster it is a runway's roll.
+constexpr double taxiTurnBelowKnots = 30.0;
 constexpr double metres50Nm = 0.02699784017278618;
 constexpr double metres100Nm = 100.0 / 1852.0;
 constexpr double metres30Nm = 30 * 0.0005399568034557236;
@@ -113,12 +115,15 @@ double straightWay(const LiveAircraft& aircraft) {
 // or the reports turned where its last curve could not follow) slides while the nose swings
 // round. It is driven instead as a curve that leaves along the nose, its corner a quarter of the
 // way out: the nose follows the way through the turn. Not for a way behind the aircraft, nor one
-// of a few metres.
+// of a few metres, nor fast on the runway, where the nose lines up as it rolls (a touchdown in a
+// crab straightening out) and a curve would swerve off the centre line.
 std::optional<GroundCurve> curveOffTheNose(const LiveAircraft& aircraft, double offDegrees) {
     constexpr double shortestNm = 10.0 / 1852.0;
+    const double knots = (aircraft.stream[0].groundSpeed + aircraft.stream[1].groundSpeed) / 2.0;
+    const bool rollingOnRunway =
+        (aircraft.departing || aircraft.landingRoll) && knots > taxiTurnBelowKnots;
     if (offDegrees <= 2.0 * slideTolerated || offDegrees >= 90.0 ||
-        aircraft.phase != AcPhase::Taxi || aircraft.departing || aircraft.landingRoll ||
-        aircraft.tailFirst)
+        aircraft.phase != AcPhase::Taxi || rollingOnRunway || aircraft.tailFirst)
         return std::nullopt;
     GroundCurve curve;
     curve.startLatitude = aircraft.sim.latitude;
@@ -397,9 +402,8 @@ void LiveTraffic::groundSetup(LiveAircraft& aircraft) {
 // it rolls: moving while the nose swings round would slide it sideways. The time the turn takes
 // is made up over the segments after. While it turns, the nose goes the way the segment sets out.
 bool LiveTraffic::pivoting(LiveAircraft& aircraft) {
-    constexpr double pivotBelowKnots = 30.0;
     if (aircraft.phase != AcPhase::Taxi ||
-        std::fabs(aircraft.segmentTrueAirspeed) > pivotBelowKnots)
+        std::fabs(aircraft.segmentTrueAirspeed) > taxiTurnBelowKnots)
         return false;
     if (aircraft.curve) {
         const GroundCurve& curve = *aircraft.curve;

@@ -182,7 +182,12 @@ void LiveTraffic::appendAccepted(LiveAircraft& aircraft, PositionBlock point) {
     }
     if (aircraft.phase == AcPhase::Birth) {
         if (stream.empty() || !plausible(point, stream.back(), aircraft, reportedBefore)) return;
-        point.dueTick = std::max(point.dueTick, stream.back().dueTick + 1);
+        // Reported every second or so, a taxiing aircraft's next position often lies within the
+        // jitter box and becomes a stationary copy: left in, it would stop and go.
+        const std::int32_t newestDue = stream.back().dueTick;
+        if (!point.airborne && !point.stationary && stream.back().stationary)
+            trimStationary(stream, point);
+        point.dueTick = std::max(point.dueTick, newestDue + 1);
         stream.push_back(point);
         return;
     }

@@ -32,6 +32,8 @@ struct TaxiTurn {
     double largestTurnPerTick = 0.0;
     double worstSlide = 0.0;  // the nose off the way it moves
     int slidingTicks = 0;     // the nose more than 10 degrees off
+    int standingTicks = 0;    // between its first and last tick on the move
+    double turnedStanding = 0.0;  // the nose's swing while standing still
 };
 
 class LiveGroundTurnTest : public LiveGroundTest {
@@ -41,6 +43,7 @@ class LiveGroundTurnTest : public LiveGroundTest {
         TaxiTurn turn;
         common::GeoPoint previous{};
         double previousHeading = -1.0;
+        int stillSince = -1;  // not yet on the move
         fly(reports, 3000 + seconds * 100, [&](const LiveAircraft& ac) {
             const common::GeoPoint now{ac.sim.latitude, ac.sim.longitude};
             turn.nearestToCorner = std::min(turn.nearestToCorner, metresBetween(now, corner));
@@ -48,11 +51,20 @@ class LiveGroundTurnTest : public LiveGroundTest {
                 turn.largestTurnPerTick =
                     std::max(turn.largestTurnPerTick,
                              std::fabs(std::remainder(ac.sim.heading - previousHeading, 2 * pi)));
-                if (metresBetween(previous, now) > 0.02) {  // moving: nose along the movement
+                const double step = metresBetween(previous, now);
+                if (step > 0.02) {  // moving: nose along the movement
                     const double moving = common::initialBearing(previous, now);
                     const double slide = std::fabs(std::remainder(ac.sim.heading - moving, 2 * pi));
                     turn.worstSlide = std::max(turn.worstSlide, slide);
                     if (slide > 10.0 * degree) ++turn.slidingTicks;
+                }
+                if (step > 0.0) {
+                    if (stillSince > 0) turn.standingTicks += stillSince;
+                    stillSince = 0;
+                } else {
+                    turn.turnedStanding +=
+                        std::fabs(std::remainder(ac.sim.heading - previousHeading, 2 * pi));
+                    if (stillSince >= 0) ++stillSince;
                 }
             }
             previous = now;
@@ -110,6 +122,60 @@ TEST_F(LiveGroundTurnTest, ATurnReportedAsTwoBendsIsFollowedNoseFirst) {
     const TaxiTurn turn = flyTurn(reports, common::destinationPoint(origin, pi / 2, 300 / 1852.0));
     ASSERT_NE(aircraft(), nullptr);
     EXPECT_NEAR(aircraft()->sim.heading / degree, 0.0, 2.0) << "turned north";
+    EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
+}
+
+TEST_F(LiveGroundTurnTest, ATaxiReportedEverySecondFromItsFirstPositionRollsWithoutStopping) {
+    // Off a runway at Minneapolis (readsb): a left turn of 160 degrees at 8 to 16 kt, reported
+    // every second or two. Many a position lies within the jitter box of the one before; the
+    // first half minute of them arrives before the aircraft is created.
+    struct Report {
+        double second, east, north, knots, track;
+    };
+    std::vector<realtraffic::TrafficReport> reports;
+    for (const Report r :
+         {Report{0.0, -51.2, -106.2, 16, 112}, Report{1.3, -40.9, -107.4, 16, 104},
+          Report{2.4, -33.2, -108.8, 14, 98}, Report{3.7, -23.8, -106.0, 13, 87},
+          Report{5.9, -12.5, -102.5, 13, 76}, Report{6.7, -6.1, -99.9, 13, 70},
+          Report{8.3, 1.7, -94.8, 13, 62}, Report{10.1, 9.2, -86.7, 12, 51},
+          Report{12.2, 17.2, -77.6, 11, 42}, Report{12.9, 19.6, -74.5, 10, 39},
+          Report{16.2, 27.6, -59.5, 10, 28}, Report{17.5, 28.7, -51.6, 11, 20},
+          Report{18.5, 29.9, -45.2, 11, 14}, Report{19.6, 29.0, -40.1, 10, 8},
+          Report{21.4, 27.6, -31.0, 10, 357}, Report{23.1, 24.8, -24.9, 9, 346},
+          Report{24.1, 22.2, -21.0, 9, 340}, Report{31.4, 0.0, 0.0, 8, 309},
+          Report{35.0, -13.9, 8.2, 8, 307}, Report{36.6, -18.5, 11.7, 9, 304},
+          Report{43.4, -47.5, 29.8, 10, 301}, Report{52.8, -80.8, 50.1, 8, 301},
+          Report{62.6, -115.5, 71.8, 9, 301}})
+        reports.push_back(at(r.second, r.east, r.north, r.knots, r.track));
+    const TaxiTurn turn = flyTurn(reports, origin, 60);
+    ASSERT_NE(aircraft(), nullptr);
+    EXPECT_EQ(turn.standingTicks, 0) << "it never stops on the way";
+    EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
+}
+
+TEST_F(LiveGroundTurnTest, ALineUpAfterAGapInTheReportsIsDrivenAsACurve) {
+    // Onto the runway at Minneapolis (readsb): north at 9 kt, then nothing for 35 s, in which it
+    // turned right onto the runway and began its roll; the next reports come at 43 kt and more,
+    // 85 deg right of its nose. Slow at the corner, it curves round rather than standing to
+    // turn on the spot.
+    struct Report {
+        double second, east, north, knots, track;
+    };
+    std::vector<realtraffic::TrafficReport> reports;
+    for (const Report r :
+         {Report{0.0, 83.8, -103.4, 11.2, 304}, Report{6.8, 52.1, -85.2, 9.8, 301},
+          Report{16.0, 15.4, -63.7, 8.2, 301}, Report{20.2, 2.0, -55.5, 7.8, 304},
+          Report{21.1, -0.6, -51.6, 7.2, 307}, Report{24.0, -5.2, -43.2, 7.2, 323},
+          Report{27.3, -6.5, -29.3, 7.2, 343}, Report{30.2, -7.2, -19.2, 7.8, 0},
+          Report{31.1, -5.9, -15.3, 8.2, 3}, Report{34.6, 0.0, 0.0, 8.8, 17},
+          Report{69.2, 182.7, -21.7, 43.5, 121}, Report{71.3, 232.8, -52.9, 54.5, 121},
+          Report{72.7, 247.3, -60.7, 59.5, 121}, Report{75.2, 354.0, -127.2, 75.0, 121}})
+        reports.push_back(at(r.second, r.east, r.north, r.knots, r.track));
+    const TaxiTurn turn = flyTurn(reports, origin, 74);
+    ASSERT_NE(aircraft(), nullptr);
+    EXPECT_NEAR(std::remainder(aircraft()->sim.heading / degree, 360.0), 121.0, 5.0)
+        << "lined up";
+    EXPECT_LT(turn.turnedStanding / degree, 10.0) << "no turn on the spot";
     EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
 }
 
