@@ -53,6 +53,14 @@ void toLocal(const GroundCurve& curve, const PositionBlock& p, double& east, dou
     north = (p.latitude - curve.startLatitude) * nmPerDegree;
 }
 
+// A corner a quarter of the way out along the nose: the curve sets out the way the aircraft faces
+// and bends towards its end from there.
+void cornerAheadOfTheNose(GroundCurve& curve, double heading) {
+    const double length = std::hypot(curve.endEast, curve.endNorth);
+    curve.controlEast = std::sin(heading) * length / 4.0;
+    curve.controlNorth = std::cos(heading) * length / 4.0;
+}
+
 // The corner moved onto the line the nose points along, where that line meets the one the curve
 // leaves on: the curve then sets out the way the aircraft faces. Where the reports bend again
 // at its end, towards the point after it, the curve leaves along that next leg, so that what
@@ -60,8 +68,10 @@ void toLocal(const GroundCurve& curve, const PositionBlock& p, double& east, dou
 // points; without that the nose lags the way by the bend until it catches up, sliding. If the
 // lines do not meet where they should, it leaves along the middle way between the two legs
 // (half the bend left to make up), else along the way the reports go into its end. On the
-// reported line with no bend ahead the corner stays where it was; where the lines hardly cross,
-// or meet behind or far off, the corner stays too.
+// reported line with no bend ahead the corner stays where it was. Where the lines hardly cross,
+// or meet behind or far off (the reports run on a line that leaves from where the aircraft is,
+// or jitter), the corner stays too while the curve sets out near the nose; well off it, the
+// corner goes a quarter of the way out along the nose.
 void keepCurveOnTheNose(GroundCurve& curve, double heading,
                         std::optional<std::pair<double, double>> next) {
     const double intoEast = curve.endEast - curve.controlEast;
@@ -71,13 +81,16 @@ void keepCurveOnTheNose(GroundCurve& curve, double heading,
     if (intoLength <= 0.0 || toCorner <= 0.0) return;
     const double aheadEast = std::sin(heading);
     const double aheadNorth = std::cos(heading);
+    const double nearestCorner = std::hypot(curve.endEast, curve.endNorth) / 8.0;
     const auto moveCorner = [&](double leaveEast, double leaveNorth) {
         const auto corner =
             crossLines(aheadEast, aheadNorth, leaveEast, leaveNorth, curve.endEast, curve.endNorth);
         if (!corner) return false;
         const double u = corner->along;
         const double w = corner->before;
-        if (u <= 0.0 || w <= 0.0 || u > 2.0 * toCorner || w > 2.0 * intoLength) return false;
+        // A corner at the aircraft's feet would swing the nose round before it has rolled.
+        if (u <= nearestCorner || w <= 0.0 || u > 2.0 * toCorner || w > 2.0 * intoLength)
+            return false;
         curve.controlEast = aheadEast * u;
         curve.controlNorth = aheadNorth * u;
         return true;
@@ -95,7 +108,9 @@ void keepCurveOnTheNose(GroundCurve& curve, double heading,
             }
         }
     }
-    moveCorner(intoEast / intoLength, intoNorth / intoLength);
+    if (moveCorner(intoEast / intoLength, intoNorth / intoLength)) return;
+    const double off = std::fabs(wrapPi(std::atan2(curve.controlEast, curve.controlNorth) - heading));
+    if (off > 2.0 * slideTolerated * degrees && off < pi / 2) cornerAheadOfTheNose(curve, heading);
 }
 
 // The bearing a straight segment is driven along: from where the aircraft is to the segment's
@@ -129,10 +144,8 @@ std::optional<GroundCurve> curveOffTheNose(const LiveAircraft& aircraft, double 
     curve.startLatitude = aircraft.sim.latitude;
     curve.startLongitude = aircraft.sim.longitude;
     toLocal(curve, aircraft.stream[1], curve.endEast, curve.endNorth);
-    const double length = std::hypot(curve.endEast, curve.endNorth);
-    if (length < shortestNm) return std::nullopt;
-    curve.controlEast = std::sin(aircraft.sim.heading) * length / 4.0;
-    curve.controlNorth = std::cos(aircraft.sim.heading) * length / 4.0;
+    if (std::hypot(curve.endEast, curve.endNorth) < shortestNm) return std::nullopt;
+    cornerAheadOfTheNose(curve, aircraft.sim.heading);
     return curve;
 }
 }  // namespace

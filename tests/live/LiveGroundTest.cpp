@@ -208,13 +208,18 @@ TEST_F(LiveGroundTurnTest, AnAircraftSettingOffAwayFromItsNoseDoesNotSlide) {
         double wayDegrees;
         int standsUntil;
         std::vector<int> seconds;  // of the reports on the way
+        bool curvesOut;            // else it turns on the spot first
     };
     for (const SetOff& setOff : {
              // 53 deg left; the report after the first one on the way comes only half a minute
              // later, so it sets off with nothing beyond that point to go by: it curves out.
-             SetOff{"left", -53.0, 80, {90, 125, 130, 135, 140}},
+             SetOff{"left", -53.0, 80, {90, 125, 130, 135, 140}, true},
+             // The same, reported every 5 s: the reports' line starts where it stands, so no
+             // corner where that line meets the nose's takes it there; it curves out all the same.
+             SetOff{"left, reported on", -53.0, 80, {85, 90, 95, 100, 105, 110}, true},
              // 120 deg right: no corner on the nose's line takes it there; it turns first.
-             SetOff{"behind the right shoulder", 120.0, 60, {65, 70, 75, 80, 85, 90, 95, 100}},
+             SetOff{"behind the right shoulder", 120.0, 60, {65, 70, 75, 80, 85, 90, 95, 100},
+                    false},
          }) {
         SCOPED_TRACE(setOff.what);
         traffic.resetRunState();
@@ -237,6 +242,7 @@ TEST_F(LiveGroundTurnTest, AnAircraftSettingOffAwayFromItsNoseDoesNotSlide) {
                     0.0, 3.0)
             << "set off the reported way";
         EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
+        if (setOff.curvesOut) EXPECT_LT(turn.turnedStanding / degree, 10.0) << "no turn on the spot";
     }
 }
 
