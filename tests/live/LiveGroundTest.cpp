@@ -17,6 +17,16 @@ constexpr double pi = std::numbers::pi;
 constexpr double degree = pi / 180.0;
 class LiveGroundTest : public test::LiveTrafficFixture {
   protected:
+    struct Reported {
+        double second, east, north, knots, track;
+    };
+    std::vector<realtraffic::TrafficReport> reportsOf(std::initializer_list<Reported> list) {
+        std::vector<realtraffic::TrafficReport> reports;
+        for (const Reported& r : list)
+            reports.push_back(at(r.second, r.east, r.north, r.knots, r.track));
+        return reports;
+    }
+
     // Taxiing east at 5 m/s, reported every 3 s, to 150 m out at 30 s.
     std::vector<realtraffic::TrafficReport> taxiEastTo150() {
         std::vector<realtraffic::TrafficReport> reports;
@@ -30,9 +40,9 @@ class LiveGroundTest : public test::LiveTrafficFixture {
 struct TaxiTurn {
     double nearestToCorner = 1e9;
     double largestTurnPerTick = 0.0;
-    double worstSlide = 0.0;  // the nose off the way it moves
-    int slidingTicks = 0;     // the nose more than 10 degrees off
-    int standingTicks = 0;    // between its first and last tick on the move
+    double worstSlide = 0.0;      // the nose off the way it moves
+    int slidingTicks = 0;         // the nose more than 10 degrees off
+    int standingTicks = 0;        // between its first and last tick on the move
     double turnedStanding = 0.0;  // the nose's swing while standing still
 };
 
@@ -129,24 +139,15 @@ TEST_F(LiveGroundTurnTest, ATaxiReportedEverySecondFromItsFirstPositionRollsWith
     // Off a runway at Minneapolis (readsb): a left turn of 160 degrees at 8 to 16 kt, reported
     // every second or two. Many a position lies within the jitter box of the one before; the
     // first half minute of them arrives before the aircraft is created.
-    struct Report {
-        double second, east, north, knots, track;
-    };
-    std::vector<realtraffic::TrafficReport> reports;
-    for (const Report r :
-         {Report{0.0, -51.2, -106.2, 16, 112}, Report{1.3, -40.9, -107.4, 16, 104},
-          Report{2.4, -33.2, -108.8, 14, 98}, Report{3.7, -23.8, -106.0, 13, 87},
-          Report{5.9, -12.5, -102.5, 13, 76}, Report{6.7, -6.1, -99.9, 13, 70},
-          Report{8.3, 1.7, -94.8, 13, 62}, Report{10.1, 9.2, -86.7, 12, 51},
-          Report{12.2, 17.2, -77.6, 11, 42}, Report{12.9, 19.6, -74.5, 10, 39},
-          Report{16.2, 27.6, -59.5, 10, 28}, Report{17.5, 28.7, -51.6, 11, 20},
-          Report{18.5, 29.9, -45.2, 11, 14}, Report{19.6, 29.0, -40.1, 10, 8},
-          Report{21.4, 27.6, -31.0, 10, 357}, Report{23.1, 24.8, -24.9, 9, 346},
-          Report{24.1, 22.2, -21.0, 9, 340}, Report{31.4, 0.0, 0.0, 8, 309},
-          Report{35.0, -13.9, 8.2, 8, 307}, Report{36.6, -18.5, 11.7, 9, 304},
-          Report{43.4, -47.5, 29.8, 10, 301}, Report{52.8, -80.8, 50.1, 8, 301},
-          Report{62.6, -115.5, 71.8, 9, 301}})
-        reports.push_back(at(r.second, r.east, r.north, r.knots, r.track));
+    std::vector<realtraffic::TrafficReport> reports = reportsOf(
+        {{0.0, -51.2, -106.2, 16, 112}, {1.3, -40.9, -107.4, 16, 104}, {2.4, -33.2, -108.8, 14, 98},
+         {3.7, -23.8, -106.0, 13, 87},  {5.9, -12.5, -102.5, 13, 76},  {6.7, -6.1, -99.9, 13, 70},
+         {8.3, 1.7, -94.8, 13, 62},     {10.1, 9.2, -86.7, 12, 51},    {12.2, 17.2, -77.6, 11, 42},
+         {12.9, 19.6, -74.5, 10, 39},   {16.2, 27.6, -59.5, 10, 28},   {17.5, 28.7, -51.6, 11, 20},
+         {18.5, 29.9, -45.2, 11, 14},   {19.6, 29.0, -40.1, 10, 8},    {21.4, 27.6, -31.0, 10, 357},
+         {23.1, 24.8, -24.9, 9, 346},   {24.1, 22.2, -21.0, 9, 340},   {31.4, 0.0, 0.0, 8, 309},
+         {35.0, -13.9, 8.2, 8, 307},    {36.6, -18.5, 11.7, 9, 304},   {43.4, -47.5, 29.8, 10, 301},
+         {52.8, -80.8, 50.1, 8, 301},   {62.6, -115.5, 71.8, 9, 301}});
     const TaxiTurn turn = flyTurn(reports, origin, 60);
     ASSERT_NE(aircraft(), nullptr);
     EXPECT_EQ(turn.standingTicks, 0) << "it never stops on the way";
@@ -158,23 +159,23 @@ TEST_F(LiveGroundTurnTest, ALineUpAfterAGapInTheReportsIsDrivenAsACurve) {
     // turned right onto the runway and began its roll; the next reports come at 43 kt and more,
     // 85 deg right of its nose. Slow at the corner, it curves round rather than standing to
     // turn on the spot.
-    struct Report {
-        double second, east, north, knots, track;
-    };
-    std::vector<realtraffic::TrafficReport> reports;
-    for (const Report r :
-         {Report{0.0, 83.8, -103.4, 11.2, 304}, Report{6.8, 52.1, -85.2, 9.8, 301},
-          Report{16.0, 15.4, -63.7, 8.2, 301}, Report{20.2, 2.0, -55.5, 7.8, 304},
-          Report{21.1, -0.6, -51.6, 7.2, 307}, Report{24.0, -5.2, -43.2, 7.2, 323},
-          Report{27.3, -6.5, -29.3, 7.2, 343}, Report{30.2, -7.2, -19.2, 7.8, 0},
-          Report{31.1, -5.9, -15.3, 8.2, 3}, Report{34.6, 0.0, 0.0, 8.8, 17},
-          Report{69.2, 182.7, -21.7, 43.5, 121}, Report{71.3, 232.8, -52.9, 54.5, 121},
-          Report{72.7, 247.3, -60.7, 59.5, 121}, Report{75.2, 354.0, -127.2, 75.0, 121}})
-        reports.push_back(at(r.second, r.east, r.north, r.knots, r.track));
+    std::vector<realtraffic::TrafficReport> reports = reportsOf({{0.0, 83.8, -103.4, 11.2, 304},
+                                                                 {6.8, 52.1, -85.2, 9.8, 301},
+                                                                 {16.0, 15.4, -63.7, 8.2, 301},
+                                                                 {20.2, 2.0, -55.5, 7.8, 304},
+                                                                 {21.1, -0.6, -51.6, 7.2, 307},
+                                                                 {24.0, -5.2, -43.2, 7.2, 323},
+                                                                 {27.3, -6.5, -29.3, 7.2, 343},
+                                                                 {30.2, -7.2, -19.2, 7.8, 0},
+                                                                 {31.1, -5.9, -15.3, 8.2, 3},
+                                                                 {34.6, 0.0, 0.0, 8.8, 17},
+                                                                 {69.2, 182.7, -21.7, 43.5, 121},
+                                                                 {71.3, 232.8, -52.9, 54.5, 121},
+                                                                 {72.7, 247.3, -60.7, 59.5, 121},
+                                                                 {75.2, 354.0, -127.2, 75.0, 121}});
     const TaxiTurn turn = flyTurn(reports, origin, 74);
     ASSERT_NE(aircraft(), nullptr);
-    EXPECT_NEAR(std::remainder(aircraft()->sim.heading / degree, 360.0), 121.0, 5.0)
-        << "lined up";
+    EXPECT_NEAR(std::remainder(aircraft()->sim.heading / degree, 360.0), 121.0, 5.0) << "lined up";
     EXPECT_LT(turn.turnedStanding / degree, 10.0) << "no turn on the spot";
     EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
 }
@@ -183,18 +184,17 @@ TEST_F(LiveGroundTurnTest, ALineUpWhoseCornerWasNotReportedIsFollowedNoseFirst) 
     // A taxi onto a runway (fr24 at Istanbul): along the taxiway at 9 kt, a last report there
     // at 0 kt, then one 27 m on, already on the runway's line: the curve's corner, where the two
     // lines meet, lies near its end, and most of its turn comes in its last few metres.
-    struct Report {
-        int second;
-        double east, north, knots, track;
-    };
-    std::vector<realtraffic::TrafficReport> reports;
-    for (const Report r :
-         {Report{0, -226.3, 70.1, 9, 180}, Report{11, -217.2, 17.0, 9, 154},
-          Report{17, -198.9, 3.9, 8, 123}, Report{21, -181.3, -1.2, 8, 104},
-          Report{26, -158.4, -2.6, 9, 92}, Report{52, 0, 0, 0, 87}, Report{61, 11.3, 24.7, 6, 5},
-          Report{71, 11.5, 65.0, 10, 2}, Report{73, 10.0, 90.5, 18, 2},
-          Report{76, 10.0, 151.6, 32, 2}, Report{77, 10.0, 175.0, 37, 2}})
-        reports.push_back(at(r.second, r.east, r.north, r.knots, r.track));
+    std::vector<realtraffic::TrafficReport> reports = reportsOf({{0, -226.3, 70.1, 9, 180},
+                                                                 {11, -217.2, 17.0, 9, 154},
+                                                                 {17, -198.9, 3.9, 8, 123},
+                                                                 {21, -181.3, -1.2, 8, 104},
+                                                                 {26, -158.4, -2.6, 9, 92},
+                                                                 {52, 0, 0, 0, 87},
+                                                                 {61, 11.3, 24.7, 6, 5},
+                                                                 {71, 11.5, 65.0, 10, 2},
+                                                                 {73, 10.0, 90.5, 18, 2},
+                                                                 {76, 10.0, 151.6, 32, 2},
+                                                                 {77, 10.0, 175.0, 37, 2}});
     const TaxiTurn turn = flyTurn(reports, origin, 76);
     ASSERT_NE(aircraft(), nullptr);
     EXPECT_NEAR(std::remainder(aircraft()->sim.heading / degree, 360.0), 2.0, 3.0) << "lined up";
@@ -218,8 +218,8 @@ TEST_F(LiveGroundTurnTest, AnAircraftSettingOffAwayFromItsNoseDoesNotSlide) {
              // corner where that line meets the nose's takes it there; it curves out all the same.
              SetOff{"left, reported on", -53.0, 80, {85, 90, 95, 100, 105, 110}, true},
              // 120 deg right: no corner on the nose's line takes it there; it turns first.
-             SetOff{"behind the right shoulder", 120.0, 60, {65, 70, 75, 80, 85, 90, 95, 100},
-                    false},
+             SetOff{
+                 "behind the right shoulder", 120.0, 60, {65, 70, 75, 80, 85, 90, 95, 100}, false},
          }) {
         SCOPED_TRACE(setOff.what);
         traffic.resetRunState();
@@ -242,7 +242,9 @@ TEST_F(LiveGroundTurnTest, AnAircraftSettingOffAwayFromItsNoseDoesNotSlide) {
                     0.0, 3.0)
             << "set off the reported way";
         EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
-        if (setOff.curvesOut) EXPECT_LT(turn.turnedStanding / degree, 10.0) << "no turn on the spot";
+        if (setOff.curvesOut) {
+            EXPECT_LT(turn.turnedStanding / degree, 10.0) << "no turn on the spot";
+        }
     }
 }
 
@@ -267,19 +269,20 @@ TEST_F(LiveGroundTurnTest, AnAircraftHeldShortOfItsLastPointSetsOffNoseFirst) {
     // (within reach at 11 kt), and nothing more for over three minutes (fr24 at Zurich): turning
     // on the spot first, it has not got there when the reports run dry, and it is held where it
     // is. When they come back, its way starts where it stands, not at the point it never reached.
-    struct Report {
-        int second;
-        double east, north, knots, track;
-    };
     std::vector<realtraffic::TrafficReport> reports;
     for (int s = 0; s <= 20; s += 5)
         reports.push_back(at(s, 0, 150 - 2.6 * s, 5, 180));
-    for (const Report r : {Report{32, -0.7, 82.7, 5, 182}, Report{40, -2.0, 59.3, 5, 182},
-                           Report{54, 0, 0, 0, 334}, Report{70, 0, 0, 0, 334},
-                           Report{77, 77.3, 100.5, 0, 331}, Report{272, -20.6, 40.7, 0, 334},
-                           Report{278, -32.5, 67.0, 9, 334}, Report{285, -47.7, 100.5, 11, 334},
-                           Report{294, -72.1, 152.1, 12, 334}, Report{304, -101.9, 214.9, 14, 334}})
-        reports.push_back(at(r.second, r.east, r.north, r.knots, r.track));
+    for (const auto& report : reportsOf({{32, -0.7, 82.7, 5, 182},
+                                         {40, -2.0, 59.3, 5, 182},
+                                         {54, 0, 0, 0, 334},
+                                         {70, 0, 0, 0, 334},
+                                         {77, 77.3, 100.5, 0, 331},
+                                         {272, -20.6, 40.7, 0, 334},
+                                         {278, -32.5, 67.0, 9, 334},
+                                         {285, -47.7, 100.5, 11, 334},
+                                         {294, -72.1, 152.1, 12, 334},
+                                         {304, -101.9, 214.9, 14, 334}}))
+        reports.push_back(report);
     const TaxiTurn turn = flyTurn(reports, origin, 304);
     ASSERT_NE(aircraft(), nullptr);
     EXPECT_LT(metresBetween(
