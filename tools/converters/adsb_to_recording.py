@@ -133,8 +133,8 @@ def from_opensky(text):
             stamp /= 1000.0
         ground = str(row.get("onground")).lower() in ("true", "1")
         converted.append([f"{stamp:.2f}", int(row["icao24"], 16), row["latitude"], row["longitude"],
-                          number(row.get("altitude"), 0), number(row.get("vertical_rate"), 0), row.get("track"),
-                          row.get("groundspeed"), (row.get("callsign") or "").strip(), "", "", "", "", "",
+                          0 if ground else number(row.get("altitude"), 0), number(row.get("vertical_rate"), 0),
+                          row.get("track"), row.get("groundspeed"), (row.get("callsign") or "").strip(), "", "", "", "", "",
                           1 if ground else 0])
     mend_ground_motion(converted)
     for row in converted:

@@ -68,6 +68,14 @@ class OpenSkyGroundMotion(unittest.TestCase):
                 self.assertAlmostEqual(float(rows[4]["gs"]), expected, delta=0.5)
                 self.assertEqual(bool({5, 20, 39} & rows.keys()), not stale)
 
+    def test_a_barometric_altitude_on_the_ground_is_no_height(self):
+        # OpenSky at Zurich gives some ground positions the field's pressure altitude, others none:
+        # all of them are on the ground, as readsb's "ground" is.
+        states = [state(k, 5.0 * k, True, 10.0, 0.0) for k in range(4)]
+        for k in (1, 3):
+            states[k]["altitude"] = 1400.0
+        self.assertEqual([float(row["alt"]) for row in self.convert(states)], [0.0] * 4)
+
     def test_speeds_that_change_on_the_ground_are_kept(self):
         states = [state(k, 5.0 * k, True, 10.0 + k, 0.0) for k in range(5)]
         self.assertEqual([float(row["gs"]) for row in self.convert(states)], [10.0, 11.0, 12.0, 13.0, 14.0])
