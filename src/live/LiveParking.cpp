@@ -110,9 +110,10 @@ bool LiveTraffic::spawnAtStand(LiveAircraft& aircraft) {
         aircraft.erase = true;
         return false;
     }
-    const auto stood = nearestTo(stand, stream);
-    const std::vector<PositionBlock> since(std::next(stood), stream.cend());
-    takeStand(aircraft, stand, at(*stood));
+    const auto nearest = nearestTo(stand, stream);
+    const PositionBlock stood = *nearest;
+    const std::vector<PositionBlock> since(std::next(nearest), stream.cend());
+    takeStand(aircraft, stand, at(stood));
     front.latitude = stand.latitude;
     front.longitude = stand.longitude;
     front.track = stand.heading / degrees;
@@ -128,20 +129,24 @@ bool LiveTraffic::spawnAtStand(LiveAircraft& aircraft) {
     stand.liveClaimed = true;
     lf_addRealStandOption(stand.number, aircraft, StandUse::Created);
     checkParkLimit(1);
-    leaveIfAlreadyLeaving(aircraft, since);
+    leaveIfAlreadyLeaving(aircraft, stood, since);
     return true;
 }
 
 // The reports it was first seen with, after the one where it stood, may show it already on its
 // way out, pushed or creeping, and the next report may come minutes later: they are watched as
-// new ones would be.
-void LiveTraffic::leaveIfAlreadyLeaving(LiveAircraft& aircraft,
+// new ones would be. Moving already where it came nearest the stand (its transponder came on
+// under tow), it had left the stand before it was first seen: it sets off at once.
+void LiveTraffic::leaveIfAlreadyLeaving(LiveAircraft& aircraft, const PositionBlock& stood,
                                         const std::vector<PositionBlock>& seen) {
     const common::GeoPoint stand{aircraft.standLatitude, aircraft.standLongitude};
     for (auto point = seen.begin(); point != seen.end(); ++point) {
         const double distance = common::distanceNm(stand, at(*point));
         if (distance <= atStandNm && !movedOffStand(aircraft, *point, distance)) continue;
         PositionBlock leaving = *point;
+        if (!stood.stationary && stood.groundSpeed > 0.0)
+            aircraft.setOffTick =
+                std::min(aircraft.setOffTick.value_or(stood.dueTick), stood.dueTick);
         startMovingFromStand(aircraft, leaving);
         auto& stream = aircraft.stream;
         stream.push_back(leaving);

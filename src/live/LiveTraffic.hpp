@@ -192,7 +192,8 @@ class LiveTraffic final : public TrafficPort,
                                                  const common::GeoPoint& position, double searchNm,
                                                  bool learned);
     bool spawnAtStand(LiveAircraft& aircraft);
-    void leaveIfAlreadyLeaving(LiveAircraft& aircraft, const std::vector<PositionBlock>& seen);
+    void leaveIfAlreadyLeaving(LiveAircraft& aircraft, const PositionBlock& stood,
+                               const std::vector<PositionBlock>& seen);
     bool claimStand(LiveAircraft& aircraft, const airports::Stand& stand);
     void clearNeighbours(const LiveAircraft& aircraft, const airports::Stand& stand);
     std::vector<LiveAircraft*> parkedBeside(const LiveAircraft& aircraft,

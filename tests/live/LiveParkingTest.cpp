@@ -156,7 +156,7 @@ TEST_F(LiveParkingTest, FirstSeenHalfwayThroughItsPushbackItPushesBackWithTheRea
     EXPECT_LT(metresBetween(createdAt, gate1()), 0.5);
     EXPECT_NEAR(createdFacing, 0.0, 0.01) << "it stands nose in, as the gate does";
     ASSERT_NE(pushStart, 0);
-    EXPECT_LE(pushStart, 3000 + 30 * 100);
+    EXPECT_LE(pushStart, 3000 + 5 * 100) << "it pushes back when it is first seen under tow";
     const auto stood = at(24, 0, -50, 0, 0);
     EXPECT_LT(metresBetween(waitedAt, {stood.latitude, stood.longitude}), 25.0)
         << "it waits for its taxi where the real one stood";
