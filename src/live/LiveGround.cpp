@@ -346,7 +346,7 @@ void LiveTraffic::retimeOnGround(LiveAircraft& aircraft, double turnDegrees) {
     std::int32_t due = now + natural;
     if (aircraft.extensionCount <= 0) {
         due = std::clamp(due, to.dueTick - aircraft.early, to.dueTick + aircraft.late);
-        due = catchUp(due, now, to.dueTick, groundCatchUpDivisor);
+        due = groundCatchUp(due, now, to.dueTick, length);
     }
     to.dueTick = std::max(due, now);
     if (turning) keepNoseWithTheWay(aircraft, turnDegrees, std::max(to.dueTick - now, 1));

@@ -113,6 +113,7 @@ void LiveTraffic::retime(LiveAircraft& aircraft) {
     PositionBlock& to = aircraft.stream[1];
     const std::int32_t now = services_.run.liveTickCount;
     std::int32_t natural = 0;
+    const double distance = common::distanceNm(at(from), at(to));
     if (to.stationary) {
         // In the air only a helicopter stands still on purpose.
         if (to.airborne && aircraft.aircraftClass != liveries::categoryRotorcraft) return;
@@ -120,15 +121,14 @@ void LiveTraffic::retime(LiveAircraft& aircraft) {
         if (gap < 26) gap = shortestSegment;
         natural = std::max(from.dueTick + gap, now + shortestSegment);
     } else {
-        const double distance = common::distanceNm(at(from), at(to));
         const double speed = segmentSpeed(aircraft);
         natural = now + std::max(toTicks(distance * ticksPerHour / speed), shortestSegment);
     }
     if (aircraft.extensionCount <= 0) {
         natural = std::clamp(natural, to.dueTick - aircraft.early, to.dueTick + aircraft.late);
         if (!to.stationary)
-            natural = catchUp(natural, now, to.dueTick,
-                              to.airborne ? airCatchUpDivisor : groundCatchUpDivisor);
+            natural = to.airborne ? airCatchUp(natural, now, to.dueTick)
+                                  : groundCatchUp(natural, now, to.dueTick, distance);
     }
     to.dueTick = std::max(natural, now);
 }

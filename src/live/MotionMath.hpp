@@ -29,18 +29,39 @@ inline constexpr std::int32_t departingLateTicks = 5000;
 // this the error adds up segment after segment. In the air a tenth is hardly visible and makes up
 // two and a half seconds within half a minute; a taxiing aircraft changes its speed all the time,
 // and its reported speed lags behind when it speeds up (fr24 by seconds): a half keeps it on its
-// reported track through a whole taxi and a take-off run.
+// reported track through a whole taxi and a take-off run. On a runway a half would be a dash at
+// twice the real one's speed (an aircraft created on its landing roll makes up the two seconds
+// it stood while being created at 240 kt): on the ground the speed changes by no more than
+// groundCatchUpKnots, which still lets a taxiing aircraft go at twice its speed.
 inline constexpr std::int32_t airCatchUpDivisor = 10;
 inline constexpr std::int32_t groundCatchUpDivisor = 2;
+inline constexpr double groundCatchUpKnots = 15.0;
 // Radians per tick (40 deg/s) a turning nose catches up at, at the most: faster would jerk round.
 inline constexpr double briskestCatchUp = 0.4 * degrees;
 
 // The arrival tick of a moving segment, `natural` from its speed, moved towards the point's due
-// tick by up to the share `divisor` gives.
-inline std::int32_t catchUp(std::int32_t natural, std::int32_t now, std::int32_t due,
-                            std::int32_t divisor) {
-    const std::int32_t leeway = (natural - now) / divisor;
+// tick by up to `leeway` ticks.
+inline std::int32_t towardsDue(std::int32_t natural, std::int32_t due, std::int32_t leeway) {
     return natural > due ? std::max(due, natural - leeway) : std::min(due, natural + leeway);
+}
+
+inline std::int32_t airCatchUp(std::int32_t natural, std::int32_t now, std::int32_t due) {
+    return towardsDue(natural, due, (natural - now) / airCatchUpDivisor);
+}
+
+// `distance`: the nautical miles the segment drives; the speed the catch-up starts from is the
+// one that would bring it there at `natural`.
+inline std::int32_t groundCatchUp(std::int32_t natural, std::int32_t now, std::int32_t due,
+                                  double distance) {
+    const double ticks = natural - now;
+    double leeway = ticks / groundCatchUpDivisor;
+    if (ticks > 0.0) {
+        const double knots = distance * ticksPerHour / ticks;
+        const double boundKnots =
+            natural > due ? knots + groundCatchUpKnots : knots - groundCatchUpKnots;
+        if (boundKnots > 0.0) leeway = std::min(leeway, std::fabs(ticks - ticks * knots / boundKnots));
+    }
+    return towardsDue(natural, due, static_cast<std::int32_t>(leeway));
 }
 
 inline common::GeoPoint at(const PositionBlock& point) {
