@@ -88,8 +88,10 @@ void keepCurveOnTheNose(GroundCurve& curve, double heading,
         if (!corner) return false;
         const double u = corner->along;
         const double w = corner->before;
-        // A corner at the aircraft's feet would swing the nose round before it has rolled.
-        if (u <= nearestCorner || w <= 0.0 || u > 2.0 * toCorner || w > 2.0 * intoLength)
+        // A corner at the aircraft's feet would swing the nose round before it has rolled; one
+        // at the curve's end, in its last metres, where the aircraft would crawl for the nose
+        // to keep up.
+        if (u <= nearestCorner || w <= nearestCorner || u > 2.0 * toCorner || w > 2.0 * intoLength)
             return false;
         curve.controlEast = aheadEast * u;
         curve.controlNorth = aheadNorth * u;
@@ -109,7 +111,8 @@ void keepCurveOnTheNose(GroundCurve& curve, double heading,
         }
     }
     if (moveCorner(intoEast / intoLength, intoNorth / intoLength)) return;
-    const double off = std::fabs(wrapPi(std::atan2(curve.controlEast, curve.controlNorth) - heading));
+    const double off =
+        std::fabs(wrapPi(std::atan2(curve.controlEast, curve.controlNorth) - heading));
     if (off > 2.0 * slideTolerated * degrees && off < pi / 2) cornerAheadOfTheNose(curve, heading);
 }
 

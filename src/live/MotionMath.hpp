@@ -59,7 +59,8 @@ inline std::int32_t groundCatchUp(std::int32_t natural, std::int32_t now, std::i
         const double knots = distance * ticksPerHour / ticks;
         const double boundKnots =
             natural > due ? knots + groundCatchUpKnots : knots - groundCatchUpKnots;
-        if (boundKnots > 0.0) leeway = std::min(leeway, std::fabs(ticks - ticks * knots / boundKnots));
+        if (boundKnots > 0.0)
+            leeway = std::min(leeway, std::fabs(ticks - ticks * knots / boundKnots));
     }
     return towardsDue(natural, due, static_cast<std::int32_t>(leeway));
 }

@@ -44,6 +44,7 @@ struct TaxiTurn {
     int slidingTicks = 0;         // the nose more than 10 degrees off
     int standingTicks = 0;        // between its first and last tick on the move
     double turnedStanding = 0.0;  // the nose's swing while standing still
+    double slowestKnots = 1e9;    // over any half second once on the move
 };
 
 class LiveGroundTurnTest : public LiveGroundTest {
@@ -54,8 +55,10 @@ class LiveGroundTurnTest : public LiveGroundTest {
         common::GeoPoint previous{};
         double previousHeading = -1.0;
         int stillSince = -1;  // not yet on the move
+        std::vector<common::GeoPoint> onTheMove;
         fly(reports, 3000 + seconds * 100, [&](const LiveAircraft& ac) {
             const common::GeoPoint now{ac.sim.latitude, ac.sim.longitude};
+            if (stillSince >= 0) onTheMove.push_back(now);
             turn.nearestToCorner = std::min(turn.nearestToCorner, metresBetween(now, corner));
             if (previousHeading >= 0.0) {
                 turn.largestTurnPerTick =
@@ -80,6 +83,10 @@ class LiveGroundTurnTest : public LiveGroundTest {
             previous = now;
             previousHeading = ac.sim.heading;
         });
+        for (std::size_t i = 50; i < onTheMove.size(); ++i)
+            turn.slowestKnots =
+                std::min(turn.slowestKnots,
+                         metresBetween(onTheMove[i - 50], onTheMove[i]) * 2 * 3600 / 1852);
         return turn;
     }
 };
@@ -152,6 +159,58 @@ TEST_F(LiveGroundTurnTest, ATaxiReportedEverySecondFromItsFirstPositionRollsWith
     ASSERT_NE(aircraft(), nullptr);
     EXPECT_EQ(turn.standingTicks, 0) << "it never stops on the way";
     EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
+}
+
+TEST_F(LiveGroundTurnTest, ABendReportedJustAfterALongLegIsDrivenWithoutCrawling) {
+    struct Case {
+        const char* what;
+        std::vector<realtraffic::TrafficReport> reports;
+        int seconds;
+    };
+    const Case cases[] = {
+        {"Minneapolis (readsb): north-east at 10 to 16 kt reported every 5 s, then a left turn "
+         "reported every second, its first bend 5 m after a leg of 18 m",
+         reportsOf({{0.0, 0.0, 0.0, 16.5, 45},
+                    {6.0, 32.7, 33.4, 13.2, 45},
+                    {10.9, 52.5, 52.7, 10.2, 45},
+                    {14.5, 64.4, 66.9, 9.8, 37},
+                    {15.6, 65.7, 72.2, 9.2, 31},
+                    {16.5, 67.0, 76.4, 8.8, 25},
+                    {17.7, 67.0, 81.2, 8.8, 17},
+                    {18.8, 67.0, 85.3, 8.2, 8},
+                    {20.1, 64.4, 90.3, 7.8, 357},
+                    {21.4, 61.7, 95.4, 7.8, 346},
+                    {23.2, 57.7, 100.6, 7.8, 338},
+                    {23.6, 56.6, 103.1, 7.8, 332},
+                    {25.6, 51.5, 108.2, 8.8, 323},
+                    {27.1, 44.6, 112.3, 9.8, 315},
+                    {28.5, 38.6, 118.3, 10.8, 307}}),
+         27},
+        {"Zurich (OpenSky): south at 9 to 14 kt, a bend of 15 deg 8 m after a leg of 35 m",
+         reportsOf({{0.0, -33.2, 135.5, 12.6, 168},
+                    {4.0, -28.0, 110.1, 9.4, 164},
+                    {5.0, -26.5, 104.8, 8.8, 165},
+                    {7.0, -24.1, 96.1, 11.2, 167},
+                    {12.0, -17.7, 68.1, 10.8, 169},
+                    {15.0, -14.6, 51.8, 12.1, 166},
+                    {18.0, -9.9, 33.7, 13.7, 164},
+                    {23.0, 0.0, 0.0, 11.3, 153},
+                    {24.0, 4.3, -7.0, 9.0, 157},
+                    {26.0, 7.9, -15.5, 14.7, 139},
+                    {41.0, 82.1, -100.9, 13.7, 137},
+                    {42.0, 85.6, -103.7, 14.0, 137}}),
+         40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        traffic.resetRunState();
+        simulator.queues_.creations.clear();
+        runState.liveTickCount = 0;
+        const TaxiTurn turn = flyTurn(c.reports, origin, c.seconds);
+        ASSERT_NE(aircraft(), nullptr);
+        EXPECT_GT(turn.slowestKnots, 5.0) << "it keeps rolling through the bend";
+        EXPECT_EQ(turn.slidingTicks, 0);
+    }
 }
 
 TEST_F(LiveGroundTurnTest, ALineUpAfterAGapInTheReportsIsDrivenAsACurve) {
@@ -490,8 +549,8 @@ TEST_F(LiveGroundTest, AnAircraftCreatedOnItsLandingRollCatchesUpWithoutADash) {
             fastest = std::max(fastest,
                                metresBetween(lastSecond.front(), lastSecond.back()) * 3600 / 1852);
         const double second = (runState.liveTickCount - 3000) / 100.0;
-        behindAtTheEnd = metresPerSecond * second -
-                         metresBetween(origin, {ac.sim.latitude, ac.sim.longitude});
+        behindAtTheEnd =
+            metresPerSecond * second - metresBetween(origin, {ac.sim.latitude, ac.sim.longitude});
     });
     ASSERT_NE(aircraft(), nullptr);
     EXPECT_LT(fastest, knots + 20.0);
