@@ -237,21 +237,28 @@ void LiveTraffic::spawnLiveAc(LiveAircraft& aircraft) {
     }
 }
 
-// A flying aircraft appears only after its creation request was handed over (one every 50
+// An aircraft on its way appears only after its creation request was handed over (one every 50
 // ticks), the simulator created it and 200 ticks of activation passed. Created where its points
-// say it will be by then, it starts on time instead of two or three seconds behind.
+// say it will be by then, it starts on time instead of two or three seconds behind: on a landing
+// roll that is 150 m, made up only at a dash or over the whole roll.
 void LiveTraffic::startWhereDueAtActivation(LiveAircraft& aircraft) {
     auto& stream = aircraft.stream;
-    if (aircraft.phase != AcPhase::Flying || aircraft.fixedHeading || stream.size() < 2) return;
+    const bool flying = aircraft.phase == AcPhase::Flying;
+    if ((!flying && aircraft.phase != AcPhase::Taxi) || aircraft.fixedHeading || stream.size() < 2)
+        return;
+    const auto onTheWay = [flying](const PositionBlock& point) {
+        return point.airborne == flying && !point.stationary;
+    };
     const auto waiting = static_cast<std::int32_t>(liveCreations_.size() + spawnStack_.size() + 1);
     const std::int32_t activeAt =
         services_.run.liveTickCount + activationTicks + creationIntervalTicks * waiting;
-    while (stream.size() > 2 && stream[1].dueTick <= activeAt && stream[1].airborne &&
-           !stream[1].stationary)
+    while (stream.size() > 2 && stream[1].dueTick <= activeAt && onTheWay(stream[1]))
         stream.pop_front();
     const PositionBlock& from = stream[0];
     const PositionBlock& to = stream[1];
-    if (!from.airborne || !to.airborne || to.stationary || activeAt <= from.dueTick) return;
+    if (from.airborne != flying || !onTheWay(to) || (!flying && from.stationary) ||
+        activeAt <= from.dueTick)
+        return;
     const double share = std::min(
         1.0, static_cast<double>(activeAt - from.dueTick) / std::max(1, to.dueTick - from.dueTick));
     PositionBlock start = from;

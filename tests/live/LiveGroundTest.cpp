@@ -531,30 +531,51 @@ TEST_F(LiveGroundTest, ATaxiWhoseReportedSpeedUndersellsItsMovementKeepsToItsTim
     EXPECT_LT(worstLate, 3.0);
 }
 
-TEST_F(LiveGroundTest, AnAircraftCreatedOnItsLandingRollCatchesUpWithoutADash) {
-    // Rolling out east at 120 kt, reported every 2 s: it stands the two seconds of its creation
-    // and starts a runway length behind.
+TEST_F(LiveGroundTest, AnAircraftCreatedOnItsLandingRollRollsWithTheRealOne) {
+    // Rolling out east at 120 kt, reported every 2 s. Created where the real one will be once
+    // it is active, it starts on time; created by a slow simulator, it starts behind and catches
+    // up, without a dash.
     constexpr double knots = 120.0;
     constexpr double metresPerSecond = knots * 1852.0 / 3600.0;
     std::vector<realtraffic::TrafficReport> reports;
     for (int s = 0; s <= 60; s += 2)
         reports.push_back(at(s, metresPerSecond * s, 0, knots, 90));
-    double fastest = 0.0;
-    double behindAtTheEnd = 0.0;
-    std::vector<common::GeoPoint> lastSecond;
-    fly(reports, 3000 + 5000, [&](const LiveAircraft& ac) {
-        lastSecond.push_back({ac.sim.latitude, ac.sim.longitude});
-        if (lastSecond.size() > 101) lastSecond.erase(lastSecond.begin());
-        if (lastSecond.size() == 101)
-            fastest = std::max(fastest,
-                               metresBetween(lastSecond.front(), lastSecond.back()) * 3600 / 1852);
-        const double second = (runState.liveTickCount - 3000) / 100.0;
-        behindAtTheEnd =
-            metresPerSecond * second - metresBetween(origin, {ac.sim.latitude, ac.sim.longitude});
-    });
-    ASSERT_NE(aircraft(), nullptr);
-    EXPECT_LT(fastest, knots + 20.0);
-    EXPECT_LT(behindAtTheEnd, 10.0) << "it catches up all the same";
+    struct Roll {
+        double fastest = 0.0;
+        double worstBehind = 0.0;
+        double behindAtTheEnd = 0.0;
+    };
+    const auto roll = [&](std::int32_t creationTicks) {
+        traffic.resetRunState();
+        simulator.queues_.creations.clear();
+        runState.liveTickCount = 0;
+        Roll r;
+        std::vector<common::GeoPoint> lastSecond;
+        fly(
+            reports, 3000 + 5000,
+            [&](const LiveAircraft& ac) {
+                lastSecond.push_back({ac.sim.latitude, ac.sim.longitude});
+                if (lastSecond.size() > 101) lastSecond.erase(lastSecond.begin());
+                if (lastSecond.size() == 101)
+                    r.fastest =
+                        std::max(r.fastest, metresBetween(lastSecond.front(), lastSecond.back()) *
+                                                3600 / 1852);
+                const double second = (runState.liveTickCount - 3000) / 100.0;
+                r.behindAtTheEnd = metresPerSecond * second -
+                                   metresBetween(origin, {ac.sim.latitude, ac.sim.longitude});
+                r.worstBehind = std::max(r.worstBehind, r.behindAtTheEnd);
+            },
+            creationTicks);
+        EXPECT_NE(aircraft(), nullptr);
+        return r;
+    };
+    const Roll onTime = roll(0);
+    EXPECT_LT(onTime.worstBehind, 5.0);
+    EXPECT_LT(onTime.fastest, knots + 5.0);
+    const Roll late = roll(300);
+    EXPECT_GT(late.worstBehind, 150.0) << "three seconds behind";
+    EXPECT_LT(late.fastest, knots + 20.0) << "no dash";
+    EXPECT_LT(late.behindAtTheEnd, 10.0) << "caught up all the same";
 }
 
 TEST_F(LiveGroundTest, ADepartureRunBecomesATakeOffAndAClimbOut) {

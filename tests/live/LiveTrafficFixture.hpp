@@ -127,16 +127,22 @@ class LiveTrafficFixture : public corv::test::MatchingFixture {
     }
 
     // Feeds the reports as RealTraffic would, 30 s before each is due, creates the object when
-    // asked and flies until `endTick`, calling `watch` after every tick of the active aircraft.
+    // asked (a slow simulator `creationTicks` later) and flies until `endTick`, calling `watch`
+    // after every tick of the active aircraft.
     template <class Watch>
     void fly(const std::vector<realtraffic::TrafficReport>& reports, std::int32_t endTick,
-             Watch watch) {
+             Watch watch, std::int32_t creationTicks = 0) {
         std::size_t next = 0;
+        std::int32_t createdAt = -1;
         while (runState.liveTickCount < endTick) {
             next = feedDue(reports, next);
             tick();
             if (!simulator.queues_.creations.empty()) {
                 simulator.queues_.creations.clear();
+                createdAt = runState.liveTickCount + creationTicks;
+            }
+            if (createdAt >= 0 && runState.liveTickCount >= createdAt) {
+                createdAt = -1;
                 simulator.notices_.post({.objectId = objectId,
                                          .key = static_cast<std::int32_t>(hexid),
                                          .kind = sim::SimNoticeKind::LiveSpawned});
