@@ -46,6 +46,12 @@ double movingHeading(const LiveAircraft& aircraft) {
     return movingBackwards(aircraft) ? wrapTurn(aircraft.sim.heading + pi) : aircraft.sim.heading;
 }
 
+// Radians per tick a standing aircraft turns at: no faster than a taxi turn's way (15 deg/s).
+// The brisk catch-up of a rolling nose that lags its way would jerk it round on the spot.
+double turnOnTheSpotRate(const LiveAircraft& aircraft) {
+    return std::min(aircraft.turnRate, 0.15 * degrees);
+}
+
 // Local frame of a curve: nautical miles east and north of its start.
 void toLocal(const GroundCurve& curve, const PositionBlock& p, double& east, double& north) {
     east = wrapPi((p.longitude - curve.startLongitude) * degrees) / degrees * nmPerDegree *
@@ -427,7 +433,7 @@ bool LiveTraffic::pivoting(LiveAircraft& aircraft) {
         const double setsOut = std::atan2(curve.controlEast, curve.controlNorth);
         if (degreesBetween(setsOut, movingHeading(aircraft)) <= 2.0 * slideTolerated) return false;
         aircraft.targetHeading = wrapTurn(setsOut + (movingBackwards(aircraft) ? pi : 0.0));
-        turnTowards(aircraft);
+        turnTowards(aircraft, turnOnTheSpotRate(aircraft));
         return true;
     }
     // Once turning on the spot it rolls only with the nose nearly on its way, not at the edge
@@ -465,20 +471,22 @@ void LiveTraffic::groundMotionStep(LiveAircraft& aircraft) {
             aircraft.targetHeading =
                 wrapTurn(std::atan2(dEast, dNorth) + (movingBackwards(aircraft) ? pi : 0.0));
         }
-        turnTowards(aircraft);
+        turnTowards(aircraft, aircraft.turnRate);
         return;
     }
-    if (aircraft.turnInPlace || aircraft.phase != AcPhase::Taxi) turnTowards(aircraft);
-    if (aircraft.phase == AcPhase::PushedBack || pivoting(aircraft)) return;
+    const bool turningOnTheSpot = pivoting(aircraft);
+    if (aircraft.turnInPlace || aircraft.phase != AcPhase::Taxi)
+        turnTowards(aircraft, turningOnTheSpot ? turnOnTheSpotRate(aircraft) : aircraft.turnRate);
+    if (turningOnTheSpot || aircraft.phase == AcPhase::PushedBack) return;
     sim.latitude += aircraft.increments.latitude;
     sim.longitude += aircraft.increments.longitude;
 }
 
-void LiveTraffic::turnTowards(LiveAircraft& aircraft) {
+void LiveTraffic::turnTowards(LiveAircraft& aircraft, double rate) {
     SimPosition& sim = aircraft.sim;
     const double turn = wrapPi(aircraft.targetHeading - sim.heading);
     if (std::fabs(turn) <= alignedWithin) return;
-    sim.heading = wrapTurn(sim.heading + std::clamp(turn, -aircraft.turnRate, aircraft.turnRate));
+    sim.heading = wrapTurn(sim.heading + std::clamp(turn, -rate, rate));
 }
 
 }  // namespace corv::live

@@ -164,7 +164,7 @@ class LiveTraffic final : public TrafficPort,
     bool pivoting(LiveAircraft& aircraft);
     bool groundMotionPhase(const LiveAircraft& aircraft) const;
     void groundMotionStep(LiveAircraft& aircraft);
-    void turnTowards(LiveAircraft& aircraft);
+    void turnTowards(LiveAircraft& aircraft, double rate);
     void startDepartureRun(LiveAircraft& aircraft);
     void checkTakeOff(LiveAircraft& aircraft);
     void startTakeOff(LiveAircraft& aircraft, double climbPerTick);

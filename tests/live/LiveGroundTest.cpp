@@ -40,11 +40,12 @@ class LiveGroundTest : public test::LiveTrafficFixture {
 struct TaxiTurn {
     double nearestToCorner = 1e9;
     double largestTurnPerTick = 0.0;
-    double worstSlide = 0.0;      // the nose off the way it moves
-    int slidingTicks = 0;         // the nose more than 10 degrees off
-    int standingTicks = 0;        // between its first and last tick on the move
-    double turnedStanding = 0.0;  // the nose's swing while standing still
-    double slowestKnots = 1e9;    // over any half second once on the move
+    double worstSlide = 0.0;           // the nose off the way it moves
+    int slidingTicks = 0;              // the nose more than 10 degrees off
+    int standingTicks = 0;             // between its first and last tick on the move
+    double turnedStanding = 0.0;       // the nose's swing while standing still
+    double fastestTurnStanding = 0.0;  // per tick
+    double slowestKnots = 1e9;         // over any half second once on the move
 };
 
 class LiveGroundTurnTest : public LiveGroundTest {
@@ -75,8 +76,10 @@ class LiveGroundTurnTest : public LiveGroundTest {
                     if (stillSince > 0) turn.standingTicks += stillSince;
                     stillSince = 0;
                 } else {
-                    turn.turnedStanding +=
+                    const double swing =
                         std::fabs(std::remainder(ac.sim.heading - previousHeading, 2 * pi));
+                    turn.turnedStanding += swing;
+                    turn.fastestTurnStanding = std::max(turn.fastestTurnStanding, swing);
                     if (stillSince >= 0) ++stillSince;
                 }
             }
@@ -321,6 +324,7 @@ TEST_F(LiveGroundTurnTest, AnAircraftWhoseWayTurnsBackTurnsOnTheSpotBeforeItRoll
         << "on its way back";
     EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
     EXPECT_LT(turn.worstSlide, 6.0 * degree) << "it rolls again only with its nose on its way";
+    EXPECT_LT(turn.fastestTurnStanding / degree * 100, 15.1) << "deg/s: no faster than a taxi turn";
 }
 
 TEST_F(LiveGroundTurnTest, AnAircraftHeldShortOfItsLastPointSetsOffNoseFirst) {
