@@ -30,8 +30,8 @@ inline constexpr std::int32_t departingLateTicks = 5000;
 // two and a half seconds within half a minute; a taxiing aircraft changes its speed all the time,
 // and its reported speed lags behind when it speeds up (fr24 by seconds): a half keeps it on its
 // reported track through a whole taxi and a take-off run. On a runway a half would be a dash at
-// twice the real one's speed (an aircraft created on its landing roll makes up the two seconds
-// it stood while being created at 240 kt): on the ground the speed changes by no more than
+// twice the real one's speed (a slow simulator's aircraft created on its landing roll made up
+// its lost seconds at 240 kt): on the ground the speed changes by no more than
 // groundCatchUpKnots, which still lets a taxiing aircraft go at twice its speed.
 inline constexpr std::int32_t airCatchUpDivisor = 10;
 inline constexpr std::int32_t groundCatchUpDivisor = 2;
