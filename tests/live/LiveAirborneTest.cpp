@@ -41,9 +41,7 @@ TEST_F(LiveAirborneTest, ThePitchFollowsTheVerticalSpeed) {
         double pitchDegrees;  // negative is nose up
     };
     for (const Case c : {Case{-3000, 2.5}, Case{0, -3.0}, Case{2400, -11.8}}) {
-        traffic.resetRunState();
-        simulator.queues_.creations.clear();
-        runState.liveTickCount = 0;
+        startAfresh();
         fly([&](double second) { return 20000.0 + c.feetPerMinute / 60.0 * second; }, 7000);
         EXPECT_NEAR(aircraft()->sim.pitch / degree, c.pitchDegrees, 0.05)
             << c.feetPerMinute << " ft/min";

@@ -206,9 +206,7 @@ TEST_F(LiveGroundTurnTest, ABendReportedJustAfterALongLegIsDrivenWithoutCrawling
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        traffic.resetRunState();
-        simulator.queues_.creations.clear();
-        runState.liveTickCount = 0;
+        startAfresh();
         const TaxiTurn turn = flyTurn(c.reports, origin, c.seconds);
         ASSERT_NE(aircraft(), nullptr);
         EXPECT_GT(turn.slowestKnots, 5.0) << "it keeps rolling through the bend";
@@ -284,9 +282,7 @@ TEST_F(LiveGroundTurnTest, AnAircraftSettingOffAwayFromItsNoseDoesNotSlide) {
                  "behind the right shoulder", 120.0, 60, {65, 70, 75, 80, 85, 90, 95, 100}, false},
          }) {
         SCOPED_TRACE(setOff.what);
-        traffic.resetRunState();
-        simulator.queues_.creations.clear();
-        runState.liveTickCount = 0;
+        startAfresh();
         std::vector<realtraffic::TrafficReport> reports;
         for (int s = 0; s <= 40; s += 5)
             reports.push_back(at(s, 0, 5.0 * (s - 40), 9.7, 0));
@@ -550,9 +546,7 @@ TEST_F(LiveGroundTest, AnAircraftCreatedOnItsLandingRollRollsWithTheRealOne) {
         double behindAtTheEnd = 0.0;
     };
     const auto roll = [&](std::int32_t creationTicks) {
-        traffic.resetRunState();
-        simulator.queues_.creations.clear();
-        runState.liveTickCount = 0;
+        startAfresh();
         Roll r;
         std::vector<common::GeoPoint> lastSecond;
         fly(
@@ -656,9 +650,7 @@ TEST_F(LiveGroundTest, AHelicopterClimbsOneSecondAfterItsTakeOffBegins) {
 
 TEST_F(LiveGroundTest, TheLandingRollEndsOnlyOnceTheAircraftTurnedFifteenDegrees) {
     for (const double turn : {10.0, 20.0}) {
-        traffic.resetRunState();
-        simulator.queues_.creations.clear();
-        runState.liveTickCount = 0;
+        startAfresh();
         std::vector<realtraffic::TrafficReport> reports;
         for (int s = 0; s <= 20; s += 5)
             reports.push_back(at(s, 25.0 * s, 0, 50, 90));

@@ -284,9 +284,7 @@ TEST_F(LiveLandingTest, LowOverTheGroundAClimbIsAtLeastADeparturesAndADescentSta
         double feetPerTick;
     };
     for (const Case c : {Case{300, 0.2}, Case{6000, 0.6}, Case{-700, -700.0 / 6000.0}}) {
-        traffic.resetRunState();
-        simulator.queues_.creations.clear();
-        runState.liveTickCount = 0;
+        startAfresh();
         for (int second = 0; second <= 60; second += 10)
             traffic.intakeReport(report(second, 500.0 + c.feetPerMinute / 60.0 * second));
         tickUntil(3051);

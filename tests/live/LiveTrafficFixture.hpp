@@ -160,6 +160,12 @@ class LiveTrafficFixture : public corv::test::MatchingFixture {
             traffic.intakeReport(reports[next]);
         return next;
     }
+    // A new case in the same test: no aircraft, no creation pending, the clock back at 0.
+    void startAfresh() {
+        traffic.resetRunState();
+        simulator.queues_.creations.clear();
+        runState.liveTickCount = 0;
+    }
     void tick() { traffic.handleAddingStack(); }
     void tickUntil(std::int32_t liveTick) {
         while (runState.liveTickCount < liveTick)
