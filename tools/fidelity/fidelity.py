@@ -40,6 +40,8 @@ SLIDE_MAX_DEGREES = 10.0
 SPAN_SECONDS = 1.0
 # Truth is not interpolated across gaps longer than this: the recorder lost the aircraft there.
 MAX_TRUTH_GAP_SECONDS = 120.0
+# A step is judged against the object's own pace over this many steps either side of it.
+PACE_STEPS = 5
 
 
 # ---------------------------------------------------------------------------------------------
@@ -220,6 +222,19 @@ def spans(points, seconds):
     return out
 
 
+def own_pace(points, steps, i, around=PACE_STEPS):
+    """The slower of the object's speeds (m/s) over the few steps just before and just after step
+    i (those there are at either end): a steady pace shows in both, a position out of line in
+    neither. Several steps, because a frame carries one more or one fewer of the program's ticks
+    than the next, which at take-off speed alone makes a step nearly a metre longer."""
+    def speed(first, last):
+        first, last = max(first, 0), min(last, len(steps))
+        seconds = points[last].time - points[first].time if last > first else 0.0
+        return sum(steps[first:last]) / seconds if seconds > 0 else None
+    paces = [v for v in (speed(i - around, i), speed(i + 1, i + 1 + around)) if v is not None]
+    return min(paces, default=0.0)
+
+
 def measure(track, plane, shift):
     """Every sample of every measure for one track against its truth, by phase ("air", "ground"):
     the phase is the real aircraft's at that moment. `shift` takes recording times to track times."""
@@ -238,17 +253,20 @@ def measure(track, plane, shift):
             continue
         phase = "ground" if truth[3] else "air"
         samples[phase]["position_m"].append(distance_m(p.lat, p.lon, truth[0], truth[1]))
-    for a, b in zip(track.points, track.points[1:]):
+    steps = [distance_m(a.lat, a.lon, b.lat, b.lon) for a, b in zip(track.points, track.points[1:])]
+    for i, (a, b) in enumerate(zip(track.points, track.points[1:])):
         truth = truth_at[b.time]
         phase = "ground" if (truth[3] if truth else b.ground) else "air"
         s = samples[phase]
-        step = distance_m(a.lat, a.lon, b.lat, b.lon)
+        step = steps[i]
         s["step_m"].append(step)
-        # A jump is the part of a step that the real aircraft's own motion over the same time does
-        # not explain: a frame the simulator was late with is no jump, a position out of line is.
+        # A jump is the part of a step that neither the real aircraft's motion over the same time
+        # nor the object's own pace either side of it explains: a frame the simulator was late with
+        # is no jump, nor is a steady roll where the truth's positions stall and leap (receivers
+        # stamp some fixes late), but a position out of line is.
         ta = truth_at[a.time]
         moved = distance_m(ta[0], ta[1], truth[0], truth[1]) if ta and truth else 0.0
-        jump = max(0.0, step - moved)
+        jump = max(0.0, step - max(moved, own_pace(track.points, steps, i) * (b.time - a.time)))
         s["jump_m"].append(jump)
         if worst_jump is None or jump > worst_jump["metres"]:
             worst_jump = {"metres": jump, "from_time": a.time, "to_time": b.time}

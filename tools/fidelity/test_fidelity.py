@@ -16,11 +16,13 @@ TRACK_HEADER = ("time,object,atc_id,title,latitude,longitude,altitude_ft,pitch_d
                 "heading_deg,on_ground\n")
 
 
-def truth_rows(ground, seconds=120, step=5):
-    """One aircraft going due north at 10 m/s (about 19 kt), climbing 600 ft/min when in the air."""
+def truth_rows(ground, seconds=120, step=5, stalling=False):
+    """One aircraft going due north at 10 m/s (about 19 kt), climbing 600 ft/min when in the air;
+    `stalling`: its position is heard only every other report, so it stands for 5 s and leaps 100 m."""
     rows = []
     for t in range(0, seconds + 1, step):
-        lat = LAT0 + 10.0 * t / METRES_PER_DEG_LAT
+        heard = t - t % (2 * step) if stalling else t
+        lat = LAT0 + 10.0 * heard / METRES_PER_DEG_LAT
         alt = 0 if ground else 2000 + 10 * t
         rows.append(f"{START + t:.2f},11259375,{lat:.7f},{LON0},{alt},{0 if ground else 600},0,19,"
                     f"SWR12,A320,HB-JLT,,,A3,{1 if ground else 0}")
@@ -46,10 +48,11 @@ class Fixture(unittest.TestCase):
             f.write(text)
         return path
 
-    def compare(self, ground, points, atc_id="HB-JLT"):
+    def compare(self, ground, points, atc_id="HB-JLT", stalling=False):
         """points: (time, lat, lon, alt, heading) of object 100, on the ground or not; the summary."""
         recording = self.write("truth.csv", "time,hexid,lat,lon,alt,vs,track,gs,callsign,type,registration,"
-                               "origin,destination,category,ground\n" + "\n".join(truth_rows(ground)) + "\n")
+                               "origin,destination,category,ground\n" +
+                               "\n".join(truth_rows(ground, stalling=stalling)) + "\n")
         lines = [f"{t:.3f},100,{atc_id},Test A320,{lat:.7f},{lon:.7f},{alt:.1f},0.00,0.00,{heading:.2f},"
                  f"{1 if ground else 0}" for t, lat, lon, alt, heading in points]
         tracks = self.write("tracks.csv", TRACK_HEADER + "\n".join(lines) + "\n")
@@ -100,6 +103,16 @@ class CompareTest(Fixture):
         self.assertAlmostEqual(air["heading_rate_dps"]["max"], 40.0, delta=0.01)
         self.assertAlmostEqual(air["position_error_m"]["max"], 250.0, delta=0.5)
         self.assertAlmostEqual(summary["aircraft"][0]["worst_jump"]["from_time"], points[39][0], delta=0.001)
+
+    def test_a_steady_roll_is_no_jump_where_the_truth_stalls_but_a_shift_is(self):
+        # The real positions stand for 5 s and leap 100 m; the object rolls on at its 5 m a step.
+        for shift_m, jump_m in ((0.0, 0.0), (3.0, 3.0)):
+            with self.subTest(shift_m=shift_m):
+                points = self.on_truth(True)
+                points[41:] = [(t, lat + shift_m / METRES_PER_DEG_LAT, lon, alt, h)
+                               for t, lat, lon, alt, h in points[41:]]
+                ground = self.compare(True, points, stalling=True)["aircraft"][0]["ground"]
+                self.assertAlmostEqual(ground["largest_jump_m"], jump_m, delta=0.05)
 
     def test_a_sideways_taxi_is_flagged_as_sliding(self):
         # Tail first along the nose line is a pushback, not a slide; 15 degrees off it is.
