@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -574,6 +575,43 @@ TEST_F(LiveGroundTest, AnAircraftCreatedOnItsLandingRollRollsWithTheRealOne) {
     EXPECT_GT(late.worstBehind, 150.0) << "three seconds behind";
     EXPECT_LT(late.fastest, knots + 20.0) << "no dash";
     EXPECT_LT(late.behindAtTheEnd, 10.0) << "caught up all the same";
+}
+
+TEST_F(LiveGroundTest, ARollOutWhoseReportedSpeedsScatterSlowsDownSmoothly) {
+    // Rolling out east from 140 kt, braking by 3 kt/s to 50 kt, reported every 2 s at its true
+    // positions but with speeds up to a third off either way, as they come (OpenSky at Zurich).
+    constexpr double toMetres = 1852.0 / 3600.0;
+    constexpr std::array scatter{1.0,  0.8, 1.3, 1.05, 0.75, 1.25, 0.9, 1.2,  0.7,  1.1, 1.3,
+                                 0.85, 1.0, 0.7, 1.2,  1.0,  0.8,  1.3, 0.95, 0.75, 1.1};
+    const auto knotsAt = [](double second) { return std::max(140.0 - 3.0 * second, 50.0); };
+    const auto metresAt = [&](double second) {
+        double metres = 0.0;
+        for (double s = 0.0; s < second; s += 0.01)
+            metres += knotsAt(s) * toMetres * 0.01;
+        return metres;
+    };
+    std::vector<realtraffic::TrafficReport> reports;
+    for (int s = 0; s <= 40; s += 2)
+        reports.push_back(at(s, metresAt(s), 0, knotsAt(s) * scatter[s / 2], 90));
+    std::vector<common::GeoPoint> track;
+    double worstOff = 0.0;
+    fly(reports, 3000 + 3800, [&](const LiveAircraft& ac) {
+        const common::GeoPoint now{ac.sim.latitude, ac.sim.longitude};
+        track.push_back(now);
+        const double second = (runState.liveTickCount - 3000) / 100.0;
+        if (second > 5.0)
+            worstOff = std::max(worstOff, std::fabs(metresBetween(origin, now) - metresAt(second)));
+    });
+    ASSERT_NE(aircraft(), nullptr);
+    // Over two seconds, about a segment: the speed steps from one segment to the next.
+    double worstChange = 0.0;
+    const auto knotsOver = [&](std::size_t end) {
+        return metresBetween(track[end - 200], track[end]) / 2 / toMetres;
+    };
+    for (std::size_t end = 700; end < track.size(); end += 25)
+        worstChange = std::max(worstChange, std::fabs(knotsOver(end) - knotsOver(end - 200)) / 2);
+    EXPECT_LT(worstChange, 8.0) << "braking as hard as it really does, not surging";
+    EXPECT_LT(worstOff, 30.0) << "still where the real one is";
 }
 
 TEST_F(LiveGroundTest, ADepartureRunBecomesATakeOffAndAClimbOut) {
