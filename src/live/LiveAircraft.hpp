@@ -86,6 +86,9 @@ struct LiveAircraft {
     SegmentIncrements increments;
     double segmentVerticalSpeed = 0.0;  // feet per minute
     double segmentTrueAirspeed = 0.0;
+    // The speed the current segment is driven at, as timed (not as reported); negative until
+    // the first segment is.
+    double drivenKnots = -1.0;
     std::optional<double> fixedHeading;  // while respawning
     std::int32_t early = 1000;           // ticks a due tick may move earlier
     std::int32_t late = 1000;

@@ -356,6 +356,7 @@ void LiveTraffic::retimeOnGround(LiveAircraft& aircraft, double turnDegrees) {
     if (aircraft.extensionCount <= 0) {
         due = std::clamp(due, to.dueTick - aircraft.early, to.dueTick + aircraft.late);
         due = groundCatchUp(due, now, to.dueTick, length);
+        due = rollingDue(aircraft, due, to.dueTick, length);
     }
     to.dueTick = std::max(due, now);
     if (turning) keepNoseWithTheWay(aircraft, turnDegrees, std::max(to.dueTick - now, 1));

@@ -74,6 +74,7 @@ bool LiveTraffic::advance(LiveAircraft& aircraft) {
     const PositionBlock& to = stream[1];
     SegmentIncrements& step = aircraft.increments;
     if (to.stationary) {
+        aircraft.drivenKnots = 0.0;
         step.latitude = step.longitude = 0.0;
         if (!aircraft.departing && !aircraft.touchdownSettle) {
             aircraft.early = std::max(1000, aircraft.early - 100);
@@ -81,6 +82,7 @@ bool LiveTraffic::advance(LiveAircraft& aircraft) {
         }
     } else {
         const double ticks = ticksToGo(to);
+        aircraft.drivenKnots = drivenLength(aircraft, to) * ticksPerHour / ticks;
         step.latitude = (to.latitude - aircraft.sim.latitude) / ticks;
         step.longitude =
             wrapPi((to.longitude - aircraft.sim.longitude) * degrees) / degrees / ticks;
@@ -108,6 +110,26 @@ double LiveTraffic::segmentSpeed(const LiveAircraft& aircraft) const {
         1.0, common::distanceNm(at(from), at(to)) / (gap / static_cast<double>(ticksPerHour)));
 }
 
+// Nautical miles from where the aircraft is to `to`, along its curve if it drives one.
+double LiveTraffic::drivenLength(const LiveAircraft& aircraft, const PositionBlock& to) const {
+    return aircraft.curve ? std::hypot(aircraft.curve->endEast, aircraft.curve->endNorth)
+                          : common::distanceNm(common::GeoPoint{aircraft.sim.latitude,
+                                                                aircraft.sim.longitude},
+                                               at(to));
+}
+
+// On the runway the reported positions and speeds scatter: a take-off run's positions went 105 m
+// in two seconds, then 105 m in one, reported at 105 and 203 kt. Timed by them the aircraft would
+// surge and brake from segment to segment; its speed changes no faster than a real one's can,
+// within the timing window.
+std::int32_t LiveTraffic::rollingDue(const LiveAircraft& aircraft, std::int32_t due,
+                                     std::int32_t reportedDue, double distance) const {
+    if (aircraft.drivenKnots < 0.0) return due;
+    const std::int32_t rolled =
+        rollSmoothly(due, services_.run.liveTickCount, distance, aircraft.drivenKnots);
+    return std::clamp(rolled, reportedDue - aircraft.early, reportedDue + aircraft.late);
+}
+
 void LiveTraffic::retime(LiveAircraft& aircraft) {
     const PositionBlock& from = aircraft.stream[0];
     PositionBlock& to = aircraft.stream[1];
@@ -129,6 +151,8 @@ void LiveTraffic::retime(LiveAircraft& aircraft) {
         if (!to.stationary)
             natural = to.airborne ? airCatchUp(natural, now, to.dueTick)
                                   : groundCatchUp(natural, now, to.dueTick, distance);
+        if (!to.stationary && aircraft.phase == AcPhase::TakeOff)
+            natural = rollingDue(aircraft, natural, to.dueTick, distance);
     }
     to.dueTick = std::max(natural, now);
 }

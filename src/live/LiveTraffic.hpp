@@ -158,6 +158,9 @@ class LiveTraffic final : public TrafficPort,
     void splitWhenNeeded(LiveAircraft& aircraft);
     void buildCurve(LiveAircraft& aircraft);
     void retimeOnGround(LiveAircraft& aircraft, double turnDegrees);
+    std::int32_t rollingDue(const LiveAircraft& aircraft, std::int32_t due,
+                            std::int32_t reportedDue, double distance) const;
+    double drivenLength(const LiveAircraft& aircraft, const PositionBlock& to) const;
     void keepNoseWithTheWay(LiveAircraft& aircraft, double turnDegrees, std::int32_t ticks);
     double segmentSpeed(const LiveAircraft& aircraft) const;
     void groundSetup(LiveAircraft& aircraft);

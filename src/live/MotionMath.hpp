@@ -38,6 +38,12 @@ inline constexpr std::int32_t groundCatchUpDivisor = 2;
 inline constexpr double groundCatchUpKnots = 15.0;
 // Radians per tick (40 deg/s) a turning nose catches up at, at the most: faster would jerk round.
 inline constexpr double briskestCatchUp = 0.4 * degrees;
+// Knots per second a rolling aircraft's speed changes by at the most: brisker than a take-off
+// run or firm braking, far below the tens of knots the reported speeds of a runway roll scatter
+// by from one report to the next.
+inline constexpr double rollKnotsPerSecond = 8.0;
+// Below this on the ground an aircraft taxis, and its speed follows the reports freely.
+inline constexpr double rollAboveKnots = 30.0;
 
 // The arrival tick of a moving segment, `natural` from its speed, moved towards the point's due
 // tick by up to `leeway` ticks.
@@ -63,6 +69,25 @@ inline std::int32_t groundCatchUp(std::int32_t natural, std::int32_t now, std::i
             leeway = std::min(leeway, std::fabs(ticks - ticks * knots / boundKnots));
     }
     return towardsDue(natural, due, static_cast<std::int32_t>(leeway));
+}
+
+// The arrival tick of a rolling segment of `distance` nm timed to end at `due`, moved so that
+// its speed differs from `lastKnots`, the speed the aircraft rolls at, by no more than the roll
+// lets it change in the time the segment then takes. Taxi speeds are left alone.
+inline std::int32_t rollSmoothly(std::int32_t due, std::int32_t now, double distance,
+                                 double lastKnots) {
+    const double ticks = due - now;
+    if (ticks <= 0.0 || distance <= 0.0) return due;
+    const double knots = distance * ticksPerHour / ticks;
+    if (std::max(knots, lastKnots) <= rollAboveKnots) return due;
+    // v - last = rate * distance / v, solved for v: the fastest and slowest speeds reachable.
+    const double rate = rollKnotsPerSecond * 3600.0;  // knots per hour
+    const double fastest =
+        (lastKnots + std::sqrt(lastKnots * lastKnots + 4.0 * rate * distance)) / 2.0;
+    const double braking = lastKnots * lastKnots - 4.0 * rate * distance;
+    const double slowest = braking > 0.0 ? (lastKnots + std::sqrt(braking)) / 2.0 : 0.0;
+    const double bounded = std::clamp(knots, slowest, fastest);
+    return now + static_cast<std::int32_t>(std::lround(distance * ticksPerHour / bounded));
 }
 
 inline common::GeoPoint at(const PositionBlock& point) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "live/LiveTrafficFixture.hpp"
@@ -26,6 +27,19 @@ class LiveGroundTest : public test::LiveTrafficFixture {
         for (const Reported& r : list)
             reports.push_back(at(r.second, r.east, r.north, r.knots, r.track));
         return reports;
+    }
+
+    // Knots per second the speed changes by at the most along `track` (a position a tick) from
+    // its tick `first` on, the speed taken over two seconds: about a segment, so that what shows
+    // is the step from one segment to the next.
+    static double worstSpeedChange(const std::vector<common::GeoPoint>& track, std::size_t first) {
+        const auto knotsOver = [&](std::size_t end) {
+            return metresBetween(track[end - 200], track[end]) / 2 * 3600 / 1852;
+        };
+        double worst = 0.0;
+        for (std::size_t end = first + 400; end < track.size(); end += 25)
+            worst = std::max(worst, std::fabs(knotsOver(end) - knotsOver(end - 200)) / 2);
+        return worst;
     }
 
     // Taxiing east at 5 m/s, reported every 3 s, to 150 m out at 30 s.
@@ -603,14 +617,8 @@ TEST_F(LiveGroundTest, ARollOutWhoseReportedSpeedsScatterSlowsDownSmoothly) {
             worstOff = std::max(worstOff, std::fabs(metresBetween(origin, now) - metresAt(second)));
     });
     ASSERT_NE(aircraft(), nullptr);
-    // Over two seconds, about a segment: the speed steps from one segment to the next.
-    double worstChange = 0.0;
-    const auto knotsOver = [&](std::size_t end) {
-        return metresBetween(track[end - 200], track[end]) / 2 / toMetres;
-    };
-    for (std::size_t end = 700; end < track.size(); end += 25)
-        worstChange = std::max(worstChange, std::fabs(knotsOver(end) - knotsOver(end - 200)) / 2);
-    EXPECT_LT(worstChange, 8.0) << "braking as hard as it really does, not surging";
+    EXPECT_LT(worstSpeedChange(track, 300), 8.0)
+        << "braking as hard as it really does, not surging";
     EXPECT_LT(worstOff, 30.0) << "still where the real one is";
 }
 
@@ -652,6 +660,39 @@ TEST_F(LiveGroundTest, ADepartureRunBecomesATakeOffAndAClimbOut) {
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const sim::ClientEventRequest& e) {
         return e.event == sim::event::gearSet && e.data == 0;
     })) << "gear up";
+}
+
+TEST_F(LiveGroundTest, ATakeOffRunWhosePositionsStallAndLeapGathersSpeedSmoothly) {
+    // Lining up at 20 kt, then a take-off run at Zurich as OpenSky has it: its positions go
+    // 108 m in two seconds and then 105 m in one, reported at 105 and then 203 kt; lift-off at
+    // 150 kt.
+    std::vector<realtraffic::TrafficReport> reports;
+    for (int s = 0; s <= 30; s += 3)
+        reports.push_back(at(s, 10.3 * s, 0, 20, 90));
+    const std::vector<std::array<double, 3>> run{
+        {0, 0, 43},       {1, 28.5, 56},     {2, 46.7, 53},     {4, 115.1, 77},   {5, 128.6, 94},
+        {8, 273.4, 76},   {9, 310.1, 86},    {10, 341.3, 107},  {11, 390.5, 110}, {12, 442.4, 113},
+        {15, 616.3, 127}, {16, 685.9, 122},  {17, 757.8, 109},  {18, 812.4, 110}, {19, 875.0, 105},
+        {21, 982.7, 203}, {22, 1087.4, 202}, {24, 1295.4, 154}, {25, 1379.0, 150}};
+    for (const auto& [second, east, knots] : run)
+        reports.push_back(at(32 + second, 330 + east, 0, knots, 90));
+    for (int s = 58; s <= 80; s += 2) {
+        auto r = at(s, 1709 + 80.0 * (s - 57), 0, 155, 90);
+        r.airborne = true;
+        r.altitude = 2000.0 / 60.0 * (s - 57);
+        r.verticalSpeed = 2000.0;
+        reports.push_back(r);
+    }
+    std::vector<common::GeoPoint> roll;  // every tick on the runway, from 43 kt on
+    std::optional<double> runway;        // its elevation
+    fly(reports, 3000 + 6000, [&](const LiveAircraft& ac) {
+        if (!runway) runway = ac.sim.altitude;
+        if (runState.liveTickCount >= 3000 + 3200 && ac.sim.altitude <= *runway)
+            roll.push_back({ac.sim.latitude, ac.sim.longitude});
+    });
+    ASSERT_NE(aircraft(), nullptr);
+    ASSERT_GT(roll.size(), 2000U);
+    EXPECT_LT(worstSpeedChange(roll, 0), 15.0) << "no surge from 115 to 175 kt within a second";
 }
 
 TEST_F(LiveGroundTest, AHelicopterClimbsOneSecondAfterItsTakeOffBegins) {
