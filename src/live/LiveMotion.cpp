@@ -148,11 +148,12 @@ void LiveTraffic::retime(LiveAircraft& aircraft) {
     }
     if (aircraft.extensionCount <= 0) {
         natural = std::clamp(natural, to.dueTick - aircraft.early, to.dueTick + aircraft.late);
-        if (!to.stationary)
+        if (!to.stationary) {
             natural = to.airborne ? airCatchUp(natural, now, to.dueTick)
                                   : groundCatchUp(natural, now, to.dueTick, distance);
-        if (!to.stationary && aircraft.phase == AcPhase::TakeOff)
-            natural = rollingDue(aircraft, natural, to.dueTick, distance);
+            if (aircraft.phase == AcPhase::TakeOff)
+                natural = rollingDue(aircraft, natural, to.dueTick, distance);
+        }
     }
     to.dueTick = std::max(natural, now);
 }
