@@ -212,14 +212,24 @@ def pair(tracks, aircraft, shift):
 # Measures
 
 def spans(points, seconds):
-    """Consecutive pairs of points at least `seconds` apart, each starting where the last ended."""
+    """Consecutive runs of points at least `seconds` from first to last, each starting where the
+    last ended."""
     out = []
     i = 0
     for j in range(1, len(points)):
         if points[j].time - points[i].time >= seconds:
-            out.append((points[i], points[j]))
+            out.append(points[i:j + 1])
             i = j
     return out
+
+
+def halfway(span):
+    """The point of a span where the object has come half the way it went: on a curve the line
+    from the span's first point to its last runs along the way there, whatever the speed."""
+    travelled = [0.0]
+    for a, b in zip(span, span[1:]):
+        travelled.append(travelled[-1] + distance_m(a.lat, a.lon, b.lat, b.lon))
+    return min(zip(travelled, span), key=lambda pair: abs(pair[0] - travelled[-1] / 2.0))[1]
 
 
 def own_pace(points, steps, i, around=PACE_STEPS):
@@ -275,7 +285,8 @@ def measure(track, plane, shift):
             s["heading_rate"].append(abs(angle_diff(b.heading, a.heading)) / dt)
             s["bank_rate"].append(abs(angle_diff(b.bank, a.bank)) / dt)
             s["pitch_rate"].append(abs(angle_diff(b.pitch, a.pitch)) / dt)
-    for a, b in spans(track.points, SPAN_SECONDS):
+    for span in spans(track.points, SPAN_SECONDS):
+        a, b = span[0], span[-1]
         dt = b.time - a.time
         ta, tb = truth_at[a.time], truth_at[b.time]
         phase = "ground" if (tb[3] if tb else b.ground) else "air"
@@ -285,10 +296,13 @@ def measure(track, plane, shift):
         if a.ground and b.ground:
             metres = distance_m(a.lat, a.lon, b.lat, b.lon)
             if metres / dt > SLIDE_MIN_KNOTS * KNOT_MPS:
+                # The heading where the object was half way, against the way it went: the ends'
+                # headings differ from it by half the turn, so a nose that keeps with a turn of
+                # 20 deg/s would seem to slide by them.
                 moving = bearing_deg(a.lat, a.lon, b.lat, b.lon)
-                off = max(abs(angle_diff(a.heading, moving)), abs(angle_diff(b.heading, moving)))
-                backwards = max(abs(angle_diff(a.heading + 180.0, moving)),
-                                abs(angle_diff(b.heading + 180.0, moving)))
+                heading = halfway(span).heading
+                off = abs(angle_diff(heading, moving))
+                backwards = abs(angle_diff(heading + 180.0, moving))
                 s["moving_ground_s"] += dt
                 if backwards <= SLIDE_MAX_DEGREES:
                     s["pushback_s"] += dt  # tail first along the nose line: a pushback, no slide

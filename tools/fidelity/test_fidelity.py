@@ -126,6 +126,24 @@ class CompareTest(Fixture):
                 self.assertGreater(result["moving_seconds"], 80.0)
                 self.assertEqual(result["pushback_seconds"] > 80.0, pushback)
 
+    def test_a_nose_keeping_with_a_speeding_up_turn_does_not_slide_but_one_lagging_does(self):
+        # A quarter circle of 40 m from a standstill, the turn reaching 22 deg/s: the nose on the
+        # way differs from a second's chord by half the second's turn at either end.
+        radius, seconds = 40.0, 8.0
+        lat0, _ = truth_at(START + DELAY, True)
+        for lag, sliding in ((0.0, False), (15.0, True)):
+            with self.subTest(lag=lag):
+                points = []
+                for frame in range(int(seconds * 30) + 1):
+                    turned = math.pi / 2 * (frame / 30.0 / seconds) ** 2
+                    north, east = radius * math.sin(turned), radius * (1.0 - math.cos(turned))
+                    points.append((START + DELAY + frame / 30.0, lat0 + north / METRES_PER_DEG_LAT,
+                                   LON0 + east / (METRES_PER_DEG_LAT * math.cos(math.radians(lat0))),
+                                   0.0, math.degrees(turned) - lag))
+                result = self.compare(True, points)["aircraft"][0]["ground"]["sliding"]
+                self.assertEqual(result["sliding"], sliding)
+                self.assertGreater(result["moving_seconds"], 5.0)
+
     def test_a_parked_aircraft_pointing_anywhere_does_not_slide(self):
         lat, _ = truth_at(START + DELAY, True)
         points = [(START + DELAY + t, lat, LON0, 0.0, 90.0) for t in range(0, 60)]
