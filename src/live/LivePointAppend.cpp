@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/GreatCircle.hpp"
+#include "live/GroundExcursion.hpp"
 #include "live/LiveTraffic.hpp"
 #include "live/MotionMath.hpp"
 #include "liveries/AircraftCategory.hpp"
@@ -180,8 +181,11 @@ void LiveTraffic::appendAccepted(LiveAircraft& aircraft, PositionBlock point) {
         removeFromSim(aircraft);
         return;
     }
+    const bool rotorcraft = aircraft.aircraftClass == liveries::categoryRotorcraft;
     if (aircraft.phase == AcPhase::Birth) {
-        if (stream.empty() || !plausible(point, stream.back(), aircraft, reportedBefore)) return;
+        if (stream.empty()) return;
+        if (!rotorcraft) dropGroundExcursion(stream, point);
+        if (!plausible(point, stream.back(), aircraft, reportedBefore)) return;
         // Reported every second or so, a taxiing aircraft's next position often lies within the
         // jitter box and becomes a stationary copy: left in, it would stop and go.
         const std::int32_t newestDue = stream.back().dueTick;
@@ -201,6 +205,7 @@ void LiveTraffic::appendAccepted(LiveAircraft& aircraft, PositionBlock point) {
     if (aircraft.landing || aircraft.landingRoll) {
         if (!acceptDuringLanding(aircraft, point)) return;
     } else {
+        if (!stream.empty() && !rotorcraft) dropGroundExcursion(stream, point);
         if (!stream.empty() && !plausible(point, stream.back(), aircraft, reportedBefore)) return;
         if (aircraft.extensionCount > 0) {
             if (stream.empty()) {

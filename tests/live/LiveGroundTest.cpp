@@ -443,6 +443,33 @@ TEST_F(LiveGroundTest, AGroundPositionOutOfReachOfTheReportedSpeedsIsPassedOver)
     EXPECT_GT(metresBetween(origin, {aircraft()->sim.latitude, aircraft()->sim.longitude}), 145.0);
 }
 
+TEST_F(LiveGroundTest, GroundPositionsThatWanderOffAndComeBackAreNotDrivenButALastingLeapIs) {
+    // Standing 150 m out, its positions put it 120 m north for 5 s at a reported 60 kt and back
+    // (OpenSky at Zurich: two transponders under one address); or they stay there.
+    struct Case {
+        const char* what;
+        int backAt;
+        double northAtEnd;
+    };
+    for (const Case& c : {Case{"wandering off and back", 46, 0.0}, Case{"leaping for good", 999, 120.0}}) {
+        SCOPED_TRACE(c.what);
+        startAfresh();
+        std::vector<realtraffic::TrafficReport> reports = taxiEastTo150();
+        for (int s = 31; s <= 100; ++s) {
+            const bool away = s > 40 && s < c.backAt;
+            reports.push_back(at(s, 150, away ? 120 : 0, away ? 60 : 0, away ? 0 : 90));
+        }
+        double farthestNorth = 0.0;
+        fly(reports, 3000 + 13000, [&](const LiveAircraft& ac) {
+            farthestNorth =
+                std::max(farthestNorth, (ac.sim.latitude - origin.latitude) * 111132.95);
+        });
+        ASSERT_NE(aircraft(), nullptr);
+        EXPECT_NEAR((aircraft()->sim.latitude - origin.latitude) * 111132.95, c.northAtEnd, 10.0);
+        if (c.northAtEnd == 0.0) EXPECT_LT(farthestNorth, 2.0);
+    }
+}
+
 TEST_F(LiveGroundTest, AnAircraftCreepingTheLastMetresStopsWhereItReallyStops) {
     // Taxiing east to 150 m out, then creeping 9 m at 1 m/s, reported each second (OpenSky at
     // Zurich): every point of the creep lies within the jitter box of the one before it. Then it
