@@ -466,7 +466,9 @@ TEST_F(LiveGroundTest, GroundPositionsThatWanderOffAndComeBackAreNotDrivenButALa
         });
         ASSERT_NE(aircraft(), nullptr);
         EXPECT_NEAR((aircraft()->sim.latitude - origin.latitude) * 111132.95, c.northAtEnd, 10.0);
-        if (c.northAtEnd == 0.0) EXPECT_LT(farthestNorth, 2.0);
+        if (c.northAtEnd == 0.0) {
+            EXPECT_LT(farthestNorth, 2.0);
+        }
     }
 }
 
