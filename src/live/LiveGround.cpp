@@ -23,6 +23,9 @@ constexpr double mostBlendedBend = 100.0 * degrees;
 constexpr double slideTolerated = 5.0;  // degrees
 // Slower than this a turn is a taxi turn, faster it is a runway's roll.
 constexpr double taxiTurnBelowKnots = 30.0;
+// No aircraft rolls on at any speed into a way this far off its nose: a reversal reported at a
+// speed it never moved at turns on the spot first all the same.
+constexpr double turnsBackBeyond = 60.0;  // degrees
 constexpr double metres50Nm = 0.02699784017278618;
 constexpr double metres100Nm = 100.0 / 1852.0;
 constexpr double metres30Nm = 30 * 0.0005399568034557236;
@@ -44,6 +47,13 @@ bool movingBackwards(const LiveAircraft& aircraft) {
 // The way along its nose line the aircraft moves: behind it while it is pushed.
 double movingHeading(const LiveAircraft& aircraft) {
     return movingBackwards(aircraft) ? wrapTurn(aircraft.sim.heading + pi) : aircraft.sim.heading;
+}
+
+// Degrees off the way the aircraft moves that its curve sets out at.
+double curveSetsOutOff(const LiveAircraft& aircraft) {
+    const GroundCurve& curve = *aircraft.curve;
+    return degreesBetween(std::atan2(curve.controlEast, curve.controlNorth),
+                          movingHeading(aircraft));
 }
 
 // Radians per tick a standing aircraft turns at: no faster than a taxi turn's way (15 deg/s).
@@ -122,6 +132,19 @@ void keepCurveOnTheNose(GroundCurve& curve, double heading,
     if (off > 2.0 * slideTolerated * degrees && off < pi / 2) cornerAheadOfTheNose(curve, heading);
 }
 
+bool rollingOnRunway(const LiveAircraft& aircraft) {
+    const double knots = (aircraft.stream[0].groundSpeed + aircraft.stream[1].groundSpeed) / 2.0;
+    return (aircraft.departing || aircraft.landingRoll) && knots > taxiTurnBelowKnots;
+}
+
+// A segment setting out this far off the nose is begun by a turn on the spot: at taxi speeds
+// beyond a slide's edge, at any speed when the way turns back, but not on a runway's roll.
+bool pivotsFirst(const LiveAircraft& aircraft, double offDegrees) {
+    if (offDegrees <= 2.0 * slideTolerated) return false;
+    return aircraft.stream[1].groundSpeed <= taxiTurnBelowKnots ||
+           (offDegrees > turnsBackBeyond && !rollingOnRunway(aircraft));
+}
+
 // The bearing a straight segment is driven along: from where the aircraft is to the segment's
 // end. It can stand away from the segment's start (held short when the reports ran dry, or
 // behind after turning on the spot); the reported leg would then point the nose off the way it
@@ -143,11 +166,8 @@ double straightWay(const LiveAircraft& aircraft) {
 // crab straightening out) and a curve would swerve off the centre line.
 std::optional<GroundCurve> curveOffTheNose(const LiveAircraft& aircraft, double offDegrees) {
     constexpr double shortestNm = 10.0 / 1852.0;
-    const double knots = (aircraft.stream[0].groundSpeed + aircraft.stream[1].groundSpeed) / 2.0;
-    const bool rollingOnRunway =
-        (aircraft.departing || aircraft.landingRoll) && knots > taxiTurnBelowKnots;
     if (offDegrees <= 2.0 * slideTolerated || offDegrees >= 90.0 ||
-        aircraft.phase != AcPhase::Taxi || rollingOnRunway || aircraft.tailFirst)
+        aircraft.phase != AcPhase::Taxi || rollingOnRunway(aircraft) || aircraft.tailFirst)
         return std::nullopt;
     GroundCurve curve;
     curve.startLatitude = aircraft.sim.latitude;
@@ -272,10 +292,12 @@ double LiveTraffic::planGroundSegment(LiveAircraft& aircraft) {
                                              aircraft.sim.heading);
             } else {
                 aircraft.turnInPlace = turn > turnInPlaceAbove;
-                aircraft.pivotFirst = turn > 2.0 * slideTolerated;
+                aircraft.pivotFirst = pivotsFirst(aircraft, turn);
                 if (aircraft.turnInPlace) turnDegrees = turn;
             }
         }
+        if (aircraft.curve && aircraft.phase == AcPhase::Taxi)
+            aircraft.pivotFirst = pivotsFirst(aircraft, curveSetsOutOff(aircraft));
     }
     return turnDegrees;
 }
@@ -376,11 +398,8 @@ void LiveTraffic::keepNoseWithTheWay(LiveAircraft& aircraft, double turnDegrees,
                                          : 2.0 * turnDegrees * degrees / ticks;
     aircraft.turnRate = std::max(aircraft.turnRate, needed);
     if (aircraft.phase == AcPhase::PushingBack || creepingOntoStand(aircraft)) return;
-    const double offAtStart =
-        aircraft.curve
-            ? degreesBetween(std::atan2(aircraft.curve->controlEast, aircraft.curve->controlNorth),
-                             movingHeading(aircraft))
-            : (aircraft.turnInPlace ? turnDegrees : 0.0);
+    const double offAtStart = aircraft.curve ? curveSetsOutOff(aircraft)
+                                             : (aircraft.turnInPlace ? turnDegrees : 0.0);
     aircraft.turnRate =
         std::max(aircraft.turnRate,
                  std::min((offAtStart - slideTolerated) * degrees / 50.0, briskestCatchUp));
@@ -425,22 +444,20 @@ void LiveTraffic::groundSetup(LiveAircraft& aircraft) {
 // it rolls: moving while the nose swings round would slide it sideways. The time the turn takes
 // is made up over the segments after. While it turns, the nose goes the way the segment sets out.
 bool LiveTraffic::pivoting(LiveAircraft& aircraft) {
-    if (aircraft.phase != AcPhase::Taxi ||
-        std::fabs(aircraft.segmentTrueAirspeed) > taxiTurnBelowKnots)
-        return false;
+    if (aircraft.phase != AcPhase::Taxi || !aircraft.pivotFirst) return false;
     if (aircraft.curve) {
         const GroundCurve& curve = *aircraft.curve;
-        if (curve.t > 0.0 || std::hypot(curve.controlEast, curve.controlNorth) <= 0.0) return false;
+        if (curve.t > 0.0 || std::hypot(curve.controlEast, curve.controlNorth) <= 0.0 ||
+            curveSetsOutOff(aircraft) <= 2.0 * slideTolerated)
+            return false;
         const double setsOut = std::atan2(curve.controlEast, curve.controlNorth);
-        if (degreesBetween(setsOut, movingHeading(aircraft)) <= 2.0 * slideTolerated) return false;
         aircraft.targetHeading = wrapTurn(setsOut + (movingBackwards(aircraft) ? pi : 0.0));
         turnTowards(aircraft, turnOnTheSpotRate(aircraft));
         return true;
     }
     // Once turning on the spot it rolls only with the nose nearly on its way, not at the edge
     // of a slide.
-    return aircraft.pivotFirst &&
-           degreesBetween(aircraft.targetHeading, aircraft.sim.heading) > slideTolerated;
+    return degreesBetween(aircraft.targetHeading, aircraft.sim.heading) > slideTolerated;
 }
 
 bool LiveTraffic::groundMotionPhase(const LiveAircraft& aircraft) const {

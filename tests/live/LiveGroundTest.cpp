@@ -323,19 +323,25 @@ TEST_F(LiveGroundTurnTest, AnAircraftSettingOffAwayFromItsNoseDoesNotSlide) {
 
 TEST_F(LiveGroundTurnTest, AnAircraftWhoseWayTurnsBackTurnsOnTheSpotBeforeItRolls) {
     // East at 5 m/s to 150 m out, then back west the same way: beyond a jitter, a way that
-    // reverses. The nose swings round before the aircraft rolls again.
-    std::vector<realtraffic::TrafficReport> reports = taxiEastTo150();
-    for (int s = 33; s <= 90; s += 3)
-        reports.push_back(at(s, 150 - 5.0 * (s - 30), 0, 9.7, 270));
-    const TaxiTurn turn = flyTurn(reports, origin, 90);
-    ASSERT_NE(aircraft(), nullptr);
-    EXPECT_NEAR(aircraft()->sim.heading / degree, 270.0, 3.0) << "turned back west";
-    EXPECT_LT(aircraft()->sim.longitude,
-              common::destinationPoint(origin, pi / 2, 100 / 1852.0).longitude)
-        << "on its way back";
-    EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
-    EXPECT_LT(turn.worstSlide, 6.0 * degree) << "it rolls again only with its nose on its way";
-    EXPECT_LT(turn.fastestTurnStanding / degree * 100, 15.1) << "deg/s: no faster than a taxi turn";
+    // reverses. The nose swings round before the aircraft rolls again, also when the way back is
+    // reported at a speed no taxi turn is made at (OpenSky at Zurich).
+    for (const double knotsBack : {9.7, 40.0}) {
+        SCOPED_TRACE(knotsBack);
+        startAfresh();
+        std::vector<realtraffic::TrafficReport> reports = taxiEastTo150();
+        for (int s = 33; s <= 90; s += 3)
+            reports.push_back(at(s, 150 - 5.0 * (s - 30), 0, knotsBack, 270));
+        const TaxiTurn turn = flyTurn(reports, origin, 90);
+        ASSERT_NE(aircraft(), nullptr);
+        EXPECT_NEAR(aircraft()->sim.heading / degree, 270.0, 3.0) << "turned back west";
+        EXPECT_LT(aircraft()->sim.longitude,
+                  common::destinationPoint(origin, pi / 2, 100 / 1852.0).longitude)
+            << "on its way back";
+        EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
+        EXPECT_LT(turn.worstSlide, 6.0 * degree) << "it rolls again only with its nose on its way";
+        EXPECT_LT(turn.fastestTurnStanding / degree * 100, 15.1)
+            << "deg/s: no faster than a taxi turn";
+    }
 }
 
 TEST_F(LiveGroundTurnTest, AnAircraftHeldShortOfItsLastPointSetsOffNoseFirst) {
