@@ -47,6 +47,25 @@ bool jitteredBack(const PositionBlock& q, const PositionBlock& n, const LiveAirc
     return way && std::fabs(wrapPi(common::initialBearing(at(n), at(q)) - *way)) > reversal;
 }
 
+// A take-off run goes straight on at speed: the newest two legs up to a new point move at half
+// the speed a run begins at or faster, the second on the line of the first. Reported speeds
+// alone start none: some transponders on the apron report 50 to 300 kt for positions that stand
+// or leap back and forth (OpenSky at Zurich).
+bool movesLikeARun(const std::deque<PositionBlock>& stream, const PositionBlock& point,
+                   double runKnots) {
+    constexpr double offTheLine = 30.0 * degrees;
+    if (stream.size() < 2) return false;
+    const PositionBlock& before = stream[stream.size() - 2];
+    const PositionBlock& newest = stream.back();
+    const auto fastEnough = [&](const PositionBlock& from, const PositionBlock& to) {
+        const double hours = (to.timestamp - from.timestamp) / 3600.0;
+        return hours > 0.0 && common::distanceNm(at(from), at(to)) / hours >= runKnots / 2.0;
+    };
+    return fastEnough(before, newest) && fastEnough(newest, point) &&
+           std::fabs(wrapPi(common::initialBearing(at(newest), at(point)) -
+                            common::initialBearing(at(before), at(newest)))) <= offTheLine;
+}
+
 // A creep shorter than the jitter box is swallowed whole: each of its points is near the one the
 // aircraft was frozen at. Standing, and reported twice at the same place a few metres on, it
 // has stopped there.
@@ -229,13 +248,20 @@ void LiveTraffic::appendAccepted(LiveAircraft& aircraft, PositionBlock point) {
     const PositionBlock newest = stream.back();
     if (!point.airborne && newest.stationary) trimStationary(stream, point);
     point.dueTick = std::max(point.dueTick, newest.dueTick + 1);
-    if (aircraft.state == AcState::Active && aircraft.onGroundMode && !aircraft.departing) {
+    if (aircraft.state == AcState::Active && aircraft.onGroundMode) {
         constexpr double runKnots = 43.0;
-        if (aircraft.landingRoll) {
+        constexpr double taxiKnots = 30.0;
+        if (aircraft.departing) {
+            // Back at taxi speed before it lifted off: the run was broken off, or never was one.
+            if (aircraft.phase == AcPhase::Taxi && !point.airborne && !newest.airborne &&
+                point.groundSpeed < taxiKnots && newest.groundSpeed < taxiKnots)
+                endDepartureRun(aircraft);
+        } else if (aircraft.landingRoll) {
             if (newest.airborne && point.airborne) touchAndGo(aircraft);
         } else if (aircraft.phase == AcPhase::Taxi &&
                    (point.airborne ||
-                    (point.groundSpeed >= runKnots && newest.groundSpeed >= runKnots))) {
+                    (point.groundSpeed >= runKnots && newest.groundSpeed >= runKnots &&
+                     movesLikeARun(stream, point, runKnots)))) {
             startDepartureRun(aircraft);
         }
     }

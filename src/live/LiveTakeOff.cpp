@@ -31,6 +31,14 @@ void LiveTraffic::startDepartureRun(LiveAircraft& aircraft) {
     aircraft.late = departingLateTicks;
 }
 
+// It taxis on: the data it would take off by when the reports ran dry is gone.
+void LiveTraffic::endDepartureRun(LiveAircraft& aircraft) {
+    services::log("{} ends its take-off run on the ground", description(aircraft));
+    aircraft.departing = false;
+    setLights(aircraft, {true, true, false, true, false, true, false});
+    aircraft.late = windowTicks;
+}
+
 // On the run: lift off once the reports show the aircraft flying.
 void LiveTraffic::checkTakeOff(LiveAircraft& aircraft) {
     const auto& stream = aircraft.stream;

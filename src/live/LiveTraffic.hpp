@@ -169,6 +169,7 @@ class LiveTraffic final : public TrafficPort,
     void groundMotionStep(LiveAircraft& aircraft);
     void turnTowards(LiveAircraft& aircraft, double rate);
     void startDepartureRun(LiveAircraft& aircraft);
+    void endDepartureRun(LiveAircraft& aircraft);
     void checkTakeOff(LiveAircraft& aircraft);
     void startTakeOff(LiveAircraft& aircraft, double climbPerTick);
     void takeOffStep(LiveAircraft& aircraft);

@@ -697,6 +697,36 @@ TEST_F(LiveGroundTest, ADepartureRunBecomesATakeOffAndAClimbOut) {
     })) << "gear up";
 }
 
+TEST_F(LiveGroundTest, ReportsEndingAfterFastSpeedsOrABrokenOffRunLeaveTheAircraftOnTheGround) {
+    // Taxiing east at 5 m/s to 150 m out, then reports the aircraft would take off by when they
+    // run dry, as it does after a real run's last ground report.
+    struct Case {
+        const char* what;
+        std::vector<std::array<double, 3>> after;  // second, metres east, reported knots
+    };
+    for (const Case& c : {
+             // Fast by its speeds only: its positions go on at a walking pace (OpenSky's garbage
+             // at Zurich reports 50 to 300 kt on the apron).
+             Case{"reported fast", {{33, 165, 60}, {36, 180, 60}, {39, 195, 60}}},
+             // A run along a line at 45 to 60 kt, back at taxi speed within seconds.
+             Case{"a run broken off",
+                  {{33, 200, 45}, {36, 275, 55}, {39, 365, 60}, {42, 420, 25}, {45, 445, 15}}},
+         }) {
+        SCOPED_TRACE(c.what);
+        startAfresh();
+        std::vector<realtraffic::TrafficReport> reports = taxiEastTo150();
+        for (const auto& [second, east, knots] : c.after)
+            reports.push_back(at(second, east, 0, knots, 90));
+        bool tookOff = false;
+        fly(reports, 3000 + 15000,
+            [&](const LiveAircraft& ac) { tookOff = tookOff || ac.phase == AcPhase::TakeOff; });
+        EXPECT_FALSE(tookOff);
+        if (aircraft() != nullptr) {
+            EXPECT_TRUE(aircraft()->onGroundMode);
+        }
+    }
+}
+
 TEST_F(LiveGroundTest, ATakeOffRunWhosePositionsStallAndLeapGathersSpeedSmoothly) {
     // Lining up at 20 kt, then a take-off run at Zurich as OpenSky has it: its positions go
     // 108 m in two seconds and then 105 m in one, reported at 105 and then 203 kt; lift-off at
