@@ -224,7 +224,7 @@ void LiveTraffic::appendAccepted(LiveAircraft& aircraft, PositionBlock point) {
     if (aircraft.landing || aircraft.landingRoll) {
         if (!acceptDuringLanding(aircraft, point)) return;
     } else {
-        if (!stream.empty() && !rotorcraft) dropGroundExcursion(stream, point);
+        if (!rotorcraft) dropGroundExcursion(stream, point);
         if (!stream.empty() && !plausible(point, stream.back(), aircraft, reportedBefore)) return;
         if (aircraft.extensionCount > 0) {
             if (stream.empty()) {
