@@ -31,7 +31,7 @@ void LiveTraffic::startDepartureRun(LiveAircraft& aircraft) {
     aircraft.late = departingLateTicks;
 }
 
-// It taxis on: the data it would take off by when the reports ran dry is gone.
+// A run broken off taxis on: when its reports now run dry it stands, rather than lifting off.
 void LiveTraffic::endDepartureRun(LiveAircraft& aircraft) {
     services::log("{} ends its take-off run on the ground", description(aircraft));
     aircraft.departing = false;
