@@ -296,8 +296,7 @@ double LiveTraffic::planGroundSegment(LiveAircraft& aircraft) {
                 if (aircraft.turnInPlace) turnDegrees = turn;
             }
         }
-        if (aircraft.curve && aircraft.phase == AcPhase::Taxi)
-            aircraft.pivotFirst = pivotsFirst(aircraft, curveSetsOutOff(aircraft));
+        if (aircraft.curve) aircraft.pivotFirst = pivotsFirst(aircraft, curveSetsOutOff(aircraft));
     }
     return turnDegrees;
 }
