@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/GreatCircle.hpp"
+#include "live/CurveShape.hpp"
 #include "live/LiveTraffic.hpp"
 #include "live/MotionMath.hpp"
 #include "liveries/AircraftCategory.hpp"
@@ -16,11 +17,6 @@ using namespace motion;
 
 namespace {
 constexpr double alignedWithin = 0.5 * degrees;
-constexpr double turnInPlaceAbove = 3.0;  // degrees
-// A bend beyond this at a curve's end is a hairpin or a reversal: the curve does not leave
-// towards it.
-constexpr double mostBlendedBend = 100.0 * degrees;
-constexpr double slideTolerated = 5.0;  // degrees
 // Slower than this a turn is a taxi turn, faster it is a runway's roll.
 constexpr double taxiTurnBelowKnots = 30.0;
 // No aircraft rolls on at any speed into a way this far off its nose: a reversal reported at a
@@ -67,69 +63,6 @@ void toLocal(const GroundCurve& curve, const PositionBlock& p, double& east, dou
     east = wrapPi((p.longitude - curve.startLongitude) * degrees) / degrees * nmPerDegree *
            std::cos(curve.startLatitude * degrees);
     north = (p.latitude - curve.startLatitude) * nmPerDegree;
-}
-
-// A corner a quarter of the way out along the nose: the curve sets out the way the aircraft faces
-// and bends towards its end from there.
-void cornerAheadOfTheNose(GroundCurve& curve, double heading) {
-    const double length = std::hypot(curve.endEast, curve.endNorth);
-    curve.controlEast = std::sin(heading) * length / 4.0;
-    curve.controlNorth = std::cos(heading) * length / 4.0;
-}
-
-// The corner moved onto the line the nose points along, where that line meets the one the curve
-// leaves on: the curve then sets out the way the aircraft faces. Where the reports bend again
-// at its end, towards the point after it, the curve leaves along that next leg, so that what
-// follows (a curve from that point, or a straight line) sets out the way the nose already
-// points; without that the nose lags the way by the bend until it catches up, sliding. If the
-// lines do not meet where they should, it leaves along the middle way between the two legs
-// (half the bend left to make up), else along the way the reports go into its end. On the
-// reported line with no bend ahead the corner stays where it was. Where the lines hardly cross,
-// or meet behind or far off (the reports run on a line that leaves from where the aircraft is,
-// or jitter), the corner stays too while the curve sets out near the nose; well off it, the
-// corner goes a quarter of the way out along the nose.
-void keepCurveOnTheNose(GroundCurve& curve, double heading,
-                        std::optional<std::pair<double, double>> next) {
-    const double intoEast = curve.endEast - curve.controlEast;
-    const double intoNorth = curve.endNorth - curve.controlNorth;
-    const double intoLength = std::hypot(intoEast, intoNorth);
-    const double toCorner = std::hypot(curve.controlEast, curve.controlNorth);
-    if (intoLength <= 0.0 || toCorner <= 0.0) return;
-    const double aheadEast = std::sin(heading);
-    const double aheadNorth = std::cos(heading);
-    const double nearestCorner = std::hypot(curve.endEast, curve.endNorth) / 8.0;
-    const auto moveCorner = [&](double leaveEast, double leaveNorth) {
-        const auto corner =
-            crossLines(aheadEast, aheadNorth, leaveEast, leaveNorth, curve.endEast, curve.endNorth);
-        if (!corner) return false;
-        const double u = corner->along;
-        const double w = corner->before;
-        // A corner at the aircraft's feet would swing the nose round before it has rolled; one
-        // at the curve's end, in its last metres, where the aircraft would crawl for the nose
-        // to keep up.
-        if (u <= nearestCorner || w <= nearestCorner || u > 2.0 * toCorner || w > 2.0 * intoLength)
-            return false;
-        curve.controlEast = aheadEast * u;
-        curve.controlNorth = aheadNorth * u;
-        return true;
-    };
-    const double intoBearing = std::atan2(intoEast, intoNorth);
-    if (next) {
-        const double outEast = next->first - curve.endEast;
-        const double outNorth = next->second - curve.endNorth;
-        const double bend = wrapPi(std::atan2(outEast, outNorth) - intoBearing);
-        if (std::hypot(outEast, outNorth) > 0.0 && std::fabs(bend) > turnInPlaceAbove * degrees &&
-            std::fabs(bend) < mostBlendedBend) {
-            for (const double share : {1.0, 0.5}) {
-                const double leave = intoBearing + share * bend;
-                if (moveCorner(std::sin(leave), std::cos(leave))) return;
-            }
-        }
-    }
-    if (moveCorner(intoEast / intoLength, intoNorth / intoLength)) return;
-    const double off =
-        std::fabs(wrapPi(std::atan2(curve.controlEast, curve.controlNorth) - heading));
-    if (off > 2.0 * slideTolerated * degrees && off < pi / 2) cornerAheadOfTheNose(curve, heading);
 }
 
 bool rollingOnRunway(const LiveAircraft& aircraft) {

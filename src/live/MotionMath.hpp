@@ -22,6 +22,10 @@ inline constexpr std::int32_t ticksPerHour = 360000;
 inline constexpr std::int32_t ticksPerMinute = 6000;
 inline constexpr std::int32_t holdingPointTicks = 300;
 inline constexpr std::int32_t windowTicks = 3000;
+// Degrees a nose may lie off the way the aircraft moves without it showing as a slide.
+inline constexpr double slideTolerated = 5.0;
+// Degrees of turn below which a straight ground segment needs no turn of the nose.
+inline constexpr double turnInPlaceAbove = 3.0;
 inline constexpr std::int32_t departingLateTicks = 5000;
 // An aircraft off its points' times flies each segment up to a share of its natural time faster
 // or slower until it is back on time: reported speeds never quite match the distances flown (a
