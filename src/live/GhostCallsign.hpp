@@ -12,4 +12,13 @@ inline std::string withoutGhostMark(std::string_view name) {
     return std::string(name);
 }
 
+inline bool hasGhostMark(std::string_view name) {
+    return name.ends_with('_');
+}
+
+// `ghost` is the ghost of the flight called `of`.
+inline bool isGhostOf(std::string_view ghost, std::string_view of) {
+    return hasGhostMark(ghost) && ghost.substr(0, ghost.size() - 1) == of;
+}
+
 }  // namespace corv::live

@@ -8,7 +8,6 @@
 #include "common/GreatCircle.hpp"
 #include "live/LiveTraffic.hpp"
 #include "live/MotionMath.hpp"
-#include "liveries/AircraftCategory.hpp"
 #include "liveries/RandomSource.hpp"
 #include "services/Log.hpp"
 #include "services/RunState.hpp"
@@ -16,7 +15,7 @@
 #include "sim/SimIds.hpp"
 
 // Live aircraft on the stands of the park airport: created at the stand they stand on, driven
-// onto the stand they stop at, and watched until they leave it.
+// onto the stand they stop at.
 namespace corv::live {
 
 using namespace motion;
@@ -28,18 +27,8 @@ constexpr double movingAwayNm = 0.018898488120950324;     // 35 m
 constexpr double parkSearchNm = 0.029697624190064796;     // 55 m
 constexpr double stopSearchNm = 0.010799136069114472;     // 20 m
 constexpr double onStandNm = 0.0010799136069114472;       // 2 m
-constexpr double atStandNm = 0.0458963282937365;          // 85 m
-constexpr double leftStandNm = 0.10799136069114472;       // 200 m
-constexpr double growthStepNm = 0.0016198704103671706;    // 3 m
 constexpr double forcedShrinkNm = 0.0005399568034557236;  // 1 m
 constexpr double takenKnots = 5.0;
-
-bool isGhostOf(const std::string& ghost, const std::string& of) {
-    return ghost == of + "_";
-}
-bool endsInUnderscore(const std::string& callsign) {
-    return !callsign.empty() && callsign.back() == '_';
-}
 
 // Where it stood: of the points, the one nearest the stand.
 std::deque<PositionBlock>::const_iterator nearestTo(const airports::Stand& stand,
@@ -131,99 +120,6 @@ bool LiveTraffic::spawnAtStand(LiveAircraft& aircraft) {
     checkParkLimit(1);
     leaveIfAlreadyLeaving(aircraft, stood, since);
     return true;
-}
-
-// The reports it was first seen with, after the one where it stood, may show it already on its
-// way out, pushed or creeping, and the next report may come minutes later: they are watched as
-// new ones would be. Moving already where it came nearest the stand (its transponder came on
-// under tow), it had left the stand before it was first seen: it sets off at once.
-void LiveTraffic::leaveIfAlreadyLeaving(LiveAircraft& aircraft, const PositionBlock& stood,
-                                        const std::vector<PositionBlock>& seen) {
-    const common::GeoPoint stand{aircraft.standLatitude, aircraft.standLongitude};
-    for (auto point = seen.begin(); point != seen.end(); ++point) {
-        const double distance = common::distanceNm(stand, at(*point));
-        if (distance <= atStandNm && !movedOffStand(aircraft, *point, distance)) continue;
-        PositionBlock leaving = *point;
-        if (!stood.stationary && stood.groundSpeed > 0.0)
-            aircraft.setOffTick =
-                std::min(aircraft.setOffTick.value_or(stood.dueTick), stood.dueTick);
-        startMovingFromStand(aircraft, leaving);
-        auto& stream = aircraft.stream;
-        stream.push_back(leaving);
-        for (auto later = std::next(point); later != seen.end(); ++later) {
-            stream.push_back(*later);
-            stream.back().dueTick = std::max(later->dueTick, stream[stream.size() - 2].dueTick + 1);
-        }
-        return;
-    }
-}
-
-// Who gives way when a live aircraft wants a stand another one holds.
-bool LiveTraffic::claimStand(LiveAircraft& aircraft, const airports::Stand& stand) {
-    for (LiveAircraft& other : table_.aircraft) {
-        if (&other == &aircraft || other.standNumber != stand.number || other.standId.empty())
-            continue;
-        const bool holds = other.state == AcState::Active &&
-                           (other.phase == AcPhase::Parked || other.phase == AcPhase::PushingBack ||
-                            other.phase == AcPhase::PushedBack);
-        if (!holds) break;
-        if (other.callsign == aircraft.callsign) {
-            services::log("{:8}: {:8} ac with same callsign {} wants it, remove existing ... ",
-                          stand.id, other.callsign, aircraft.callsign);
-        } else if (isGhostOf(aircraft.callsign, other.callsign)) {
-            return false;
-        } else if (isGhostOf(other.callsign, aircraft.callsign) ||
-                   (endsInUnderscore(other.callsign) && !endsInUnderscore(aircraft.callsign))) {
-            services::log("{:8}: {:8} ghost, replace by {}", stand.id, other.callsign,
-                          aircraft.callsign);
-        } else if ((endsInUnderscore(aircraft.callsign) && !endsInUnderscore(other.callsign)) ||
-                   other.reportingWhileParked) {
-            return false;
-        } else {
-            services::log("{:8}: {:8} removed because another live {} wants the stand ...",
-                          stand.id, other.callsign, aircraft.callsign);
-        }
-        removeFromSim(other);
-        break;
-    }
-    for (const LiveAircraft* other : parkedBeside(aircraft, stand)) {
-        if (other->callsign != aircraft.callsign) return false;
-    }
-    if (services_.statics != nullptr)
-        services_.statics->makeWayFor(
-            stand, {aircraft.callsign, aircraft.registration, radiusOf(aircraft)});
-    return true;
-}
-
-// Parked aircraft on stands beside the one taken that the newcomer would touch leave.
-void LiveTraffic::clearNeighbours(const LiveAircraft& aircraft, const airports::Stand& stand) {
-    for (LiveAircraft* other : parkedBeside(aircraft, stand)) {
-        services::log(
-            "{:8}: {:8} removed by parking {} at adjacent and possibly colliding stand {}",
-            other->standId, other->callsign, aircraft.callsign, stand.id);
-        removeFromSim(*other);
-    }
-}
-
-// Active aircraft parked or pushing back on a stand beside this one, close enough to touch an
-// aircraft of this one's size.
-std::vector<LiveAircraft*> LiveTraffic::parkedBeside(const LiveAircraft& aircraft,
-                                                     const airports::Stand& stand) {
-    std::vector<LiveAircraft*> touching;
-    for (const std::int32_t number : stand.neighbours) {
-        const airports::Stand* beside = standByNumber(number);
-        if (beside == nullptr) continue;
-        const double apart = common::distanceNm({beside->latitude, beside->longitude},
-                                                {stand.latitude, stand.longitude});
-        for (LiveAircraft& other : table_.aircraft) {
-            if (&other == &aircraft || other.standNumber != number ||
-                other.state != AcState::Active ||
-                (other.phase != AcPhase::Parked && other.phase != AcPhase::PushingBack))
-                continue;
-            if (apart < 1.1 * (radiusOf(other) + radiusOf(aircraft))) touching.push_back(&other);
-        }
-    }
-    return touching;
 }
 
 void LiveTraffic::takeStand(LiveAircraft& aircraft, airports::Stand& stand,
@@ -373,84 +269,6 @@ void LiveTraffic::setParkedLights(bool on) {
             services_.simulator.queues().queueEvent(view.objectId, sim::event::navLightsSet,
                                                     on ? 1 : 0);
     }
-}
-
-bool LiveTraffic::watchStand(LiveAircraft& aircraft, PositionBlock& point) {
-    aircraft.reportingWhileParked = true;
-    // Already leaving, once the first moving reports are due: the way it goes.
-    if (aircraft.startMoving) return true;
-    const double distance =
-        common::distanceNm({aircraft.standLatitude, aircraft.standLongitude}, at(point));
-    const double stillThere =
-        aircraft.previousPhase == AcPhase::Parking ? 2.0 * atStandNm : atStandNm;
-    if (distance <= stillThere) {
-        aircraft.parkedSinceTick = services_.run.liveTickCount;
-        if (!movedOffStand(aircraft, point, distance)) return false;
-        startMovingFromStand(aircraft, point);
-        return true;
-    }
-    if (aircraft.phase == AcPhase::Parking) {
-        setPhase(aircraft, AcPhase::Taxi);
-        point.stationary = false;
-        return true;
-    }
-    if (distance <= leftStandNm) {
-        startMovingFromStand(aircraft, point);
-        return true;
-    }
-    lf_addRealStandOption(aircraft.standNumber, aircraft, StandUse::Disappeared);
-    removeFromSim(aircraft);
-    return false;
-}
-
-// A report still within its stand circle shows it on its way out when its distance from the
-// stand grew report after report, or grew by more than its size.
-bool LiveTraffic::movedOffStand(LiveAircraft& aircraft, const PositionBlock& point,
-                                double distance) {
-    if (distance >= aircraft.largestStandDistance + growthStepNm) {
-        aircraft.largestStandDistance = distance;
-        if (aircraft.growingDistances++ == 0) {
-            // Reports can be far apart: it set off as long before as the way out took.
-            aircraft.setOffTick =
-                point.dueTick - travelTicks(distance - aircraft.firstStandDistance,
-                                            aircraft.handling.groundKnots);
-        }
-    } else if (distance <= aircraft.largestStandDistance - growthStepNm) {
-        aircraft.growingDistances = 0;
-        aircraft.setOffTick.reset();
-    }
-    const double moved = distance - aircraft.firstStandDistance;
-    const double radius = radiusOf(aircraft);
-    return (aircraft.growingDistances > 2 && moved >= radius / 2.0) || moved > radius;
-}
-
-void LiveTraffic::startMovingFromStand(LiveAircraft& aircraft, PositionBlock& point) {
-    point.stationary = false;
-    aircraft.startMoving = true;
-    if (aircraft.extensionCount > 0) {
-        // It stood on its extrapolated stand: a heavy one back within the hour was towed there.
-        const std::int32_t stoppedFor =
-            services_.run.liveTickCount - (aircraft.stream.back().dueTick - 604800 * 100);
-        const int limit = aircraft.aircraftClass == liveries::categoryHeavy         ? 360000
-                          : aircraft.aircraftClass == liveries::categoryLarge       ? 150000
-                          : aircraft.aircraftClass == liveries::categoryBusinessJet ? 90000
-                                                                                    : 0;
-        if (aircraft.landed && stoppedFor < limit) aircraft.towed = true;
-        aircraft.landed = false;
-        endExtension(aircraft);
-    }
-    // It leaves when the reports that show it moving are due, as all traffic runs 30 s late:
-    // leaving at once would show it moving half a minute before the real one did. Until then
-    // it stands where it stood; the points it stood on there are done with.
-    auto& stream = aircraft.stream;
-    if (!stream.empty()) {
-        stream.erase(stream.begin() + 1, stream.end());
-        stream.front().dueTick =
-            std::max(services_.run.liveTickCount + 1, aircraft.setOffTick.value_or(point.dueTick));
-    }
-    lf_addRealStandOption(aircraft.standNumber, aircraft, StandUse::Left);
-    releaseStand(aircraft);
-    setPhase(aircraft, AcPhase::Parked);
 }
 
 }  // namespace corv::live
