@@ -71,11 +71,12 @@ bool rollingOnRunway(const LiveAircraft& aircraft) {
 }
 
 // A segment setting out this far off the nose is begun by a turn on the spot: at taxi speeds
-// beyond a slide's edge, at any speed when the way turns back, but not on a runway's roll.
+// beyond a slide's edge, and at any speed when the way turns back. A runway's roll lines its nose
+// up as it rolls only where the way is a little off it (a crab on touchdown): a way turning back
+// on a run is OpenSky's garbage, and rolled into it would slide.
 bool pivotsFirst(const LiveAircraft& aircraft, double offDegrees) {
     if (offDegrees <= 2.0 * slideTolerated) return false;
-    return aircraft.stream[1].groundSpeed <= taxiTurnBelowKnots ||
-           (offDegrees > turnsBackBeyond && !rollingOnRunway(aircraft));
+    return aircraft.stream[1].groundSpeed <= taxiTurnBelowKnots || offDegrees > turnsBackBeyond;
 }
 
 // The bearing a straight segment is driven along: from where the aircraft is to the segment's
@@ -377,18 +378,18 @@ void LiveTraffic::groundSetup(LiveAircraft& aircraft) {
 // is made up over the segments after. While it turns, the nose goes the way the segment sets out.
 bool LiveTraffic::pivoting(LiveAircraft& aircraft) {
     if (aircraft.phase != AcPhase::Taxi || !aircraft.pivotFirst) return false;
+    // Once turning on the spot it rolls only with the nose nearly on its way, not at the edge
+    // of a slide.
     if (aircraft.curve) {
         const GroundCurve& curve = *aircraft.curve;
         if (curve.t > 0.0 || std::hypot(curve.controlEast, curve.controlNorth) <= 0.0 ||
-            curveSetsOutOff(aircraft) <= 2.0 * slideTolerated)
+            curveSetsOutOff(aircraft) <= slideTolerated)
             return false;
         const double setsOut = std::atan2(curve.controlEast, curve.controlNorth);
         aircraft.targetHeading = wrapTurn(setsOut + (movingBackwards(aircraft) ? pi : 0.0));
         turnTowards(aircraft, turnOnTheSpotRate(aircraft));
         return true;
     }
-    // Once turning on the spot it rolls only with the nose nearly on its way, not at the edge
-    // of a slide.
     return degreesBetween(aircraft.targetHeading, aircraft.sim.heading) > slideTolerated;
 }
 

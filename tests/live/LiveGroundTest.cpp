@@ -322,20 +322,56 @@ TEST_F(LiveGroundTurnTest, AnAircraftSettingOffAwayFromItsNoseDoesNotSlide) {
 }
 
 TEST_F(LiveGroundTurnTest, AnAircraftWhoseWayTurnsBackTurnsOnTheSpotBeforeItRolls) {
-    // East at 5 m/s to 150 m out, then back west the same way: beyond a jitter, a way that
+    // East at 5 m/s to 150 m out, then back the way it came: beyond a jitter, a way that
     // reverses. The nose swings round before the aircraft rolls again, also when the way back is
-    // reported at a speed no taxi turn is made at (OpenSky at Zurich).
-    for (const double knotsBack : {9.7, 40.0}) {
-        SCOPED_TRACE(knotsBack);
+    // reported at a speed no taxi turn is made at, or comes in the middle of what looks like a
+    // take-off run (OpenSky at Zurich).
+    struct Case {
+        const char* what;
+        std::vector<std::array<double, 4>> after;  // second, metres east and north, knots
+        double turnsAtEast;                        // metres
+        double wayBackDegrees;
+    };
+    const auto westFrom150 = [](double knots) {
+        std::vector<std::array<double, 4>> after;
+        for (int s = 33; s <= 90; s += 3)
+            after.push_back({double(s), 150 - 5.0 * (s - 30), 0, knots});
+        return after;
+    };
+    // East at 45 to 60 kt, then back west at 60 kt for longer than the reports come ahead of
+    // the aircraft, and down to taxi speed.
+    const auto runThenBack = [] {
+        std::vector<std::array<double, 4>> after{
+            {33, 200, 0, 45}, {36, 275, 0, 55}, {39, 365, 0, 60}};
+        for (int s = 42; s <= 72; s += 3)
+            after.push_back({double(s), 365 - 30.0 * (s - 39), 5.0 * (s - 39), 60});
+        for (const double knots : {25.0, 15.0, 10.0})
+            after.push_back(
+                {after.back()[0] + 3, after.back()[1] - 20, after.back()[2] + 3, knots});
+        return after;
+    };
+    for (const Case& c : {
+             Case{"west at 9.7 kt", westFrom150(9.7), 150, 270},
+             Case{"west at 40 kt", westFrom150(40.0), 150, 270},
+             Case{"back in what looks like a take-off run", runThenBack(), 365, 279.5},
+         }) {
+        SCOPED_TRACE(c.what);
         startAfresh();
         std::vector<realtraffic::TrafficReport> reports = taxiEastTo150();
-        for (int s = 33; s <= 90; s += 3)
-            reports.push_back(at(s, 150 - 5.0 * (s - 30), 0, knotsBack, 270));
-        const TaxiTurn turn = flyTurn(reports, origin, 90);
+        std::array<double, 2> last{150, 0};
+        for (const auto& [second, east, north, knots] : c.after) {
+            const double track = std::atan2(east - last[0], north - last[1]) / degree;
+            reports.push_back(at(second, east, north, knots, std::fmod(track + 360.0, 360.0)));
+            last = {east, north};
+        }
+        const TaxiTurn turn = flyTurn(reports, origin, c.after.back()[0] + 10);
         ASSERT_NE(aircraft(), nullptr);
-        EXPECT_NEAR(aircraft()->sim.heading / degree, 270.0, 3.0) << "turned back west";
-        EXPECT_LT(aircraft()->sim.longitude,
-                  common::destinationPoint(origin, pi / 2, 100 / 1852.0).longitude)
+        EXPECT_NEAR(std::remainder(aircraft()->sim.heading / degree - c.wayBackDegrees, 360.0), 0.0,
+                    3.0)
+            << "turned back";
+        EXPECT_GT(metresBetween({aircraft()->sim.latitude, aircraft()->sim.longitude},
+                                common::destinationPoint(origin, pi / 2, c.turnsAtEast / 1852.0)),
+                  50.0)
             << "on its way back";
         EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
         EXPECT_LT(turn.worstSlide, 6.0 * degree) << "it rolls again only with its nose on its way";
