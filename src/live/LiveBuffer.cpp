@@ -5,6 +5,7 @@
 #include "common/GreatCircle.hpp"
 #include "live/AircraftTexts.hpp"
 #include "live/CallsignAirline.hpp"
+#include "live/GhostCallsign.hpp"
 #include "live/InTrail.hpp"
 #include "live/LiveTraffic.hpp"
 #include "live/MotionMath.hpp"
@@ -64,7 +65,7 @@ void LiveTraffic::updateBuffered(LiveAircraft& aircraft) {
         aircraft.erase = true;
         return;
     }
-    if (aircraft.callsign.ends_with('_') && table_.ghosts.contains(aircraft.callsign)) {
+    if (hasGhostMark(aircraft.callsign) && table_.ghosts.contains(aircraft.callsign)) {
         aircraft.erase = true;
         return;
     }
@@ -89,7 +90,7 @@ void LiveTraffic::updateBuffered(LiveAircraft& aircraft) {
     }
     if (table_.noLivery.contains(
             noLiveryKey(aircraft.identity, aircraft.registration, services_.reference)) ||
-        (aircraft.callsign.ends_with('_') && table_.baseCallsignLive(aircraft.callsign))) {
+        (hasGhostMark(aircraft.callsign) && table_.baseCallsignLive(aircraft.callsign))) {
         aircraft.erase = true;
         return;
     }
@@ -231,7 +232,7 @@ void LiveTraffic::spawnLiveAc(LiveAircraft& aircraft) {
     aircraft.state = AcState::Adding2Sim;
     spawnStack_.push_back(aircraft.hexid);
     staticTwinChecks_.push_back(aircraft.hexid);
-    if (!aircraft.callsign.ends_with('_')) {
+    if (!hasGhostMark(aircraft.callsign)) {
         IntakeContext context = intakeContext();
         removeGhostOf(aircraft.callsign, context);
     }

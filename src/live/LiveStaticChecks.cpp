@@ -66,7 +66,7 @@ void LiveTraffic::lookUpSchedule(LiveAircraft& aircraft) {
 void LiveTraffic::removeStaticTwin(const LiveAircraft& aircraft) {
     if (services_.statics == nullptr) return;
     const std::string base =
-        aircraft.callsign.ends_with('_') ? withoutGhostMark(aircraft.callsign) : std::string();
+        hasGhostMark(aircraft.callsign) ? withoutGhostMark(aircraft.callsign) : std::string();
     for (const parking::StaticView& view : services_.statics->staticAircraft()) {
         if (!view.active) continue;
         if (sameAirframe(view, aircraft) || flies(view, aircraft.callsign) ||

@@ -5,6 +5,7 @@
 
 #include "live/AircraftTexts.hpp"
 #include "live/CallsignAirline.hpp"
+#include "live/GhostCallsign.hpp"
 #include "live/HandlingValues.hpp"
 #include "liveries/AircraftCategory.hpp"
 #include "liveries/MatchingIndexes.hpp"
@@ -187,7 +188,7 @@ Update updateIdentity(LiveAircraft& aircraft, const TrafficReport& report, Intak
         changed = true;
     const std::string& callsign = report.callsign;
     if (!callsign.empty() && callsign != aircraft.callsign && callsign != aircraft.registration) {
-        if (callsign.ends_with('_') && context.table.baseCallsignLive(callsign))
+        if (hasGhostMark(callsign) && context.table.baseCallsignLive(callsign))
             return Update::Reject;
         removeGhostOf(callsign, context);
         aircraft.callsign = callsign;
