@@ -65,11 +65,6 @@ void toLocal(const GroundCurve& curve, const PositionBlock& p, double& east, dou
     north = (p.latitude - curve.startLatitude) * nmPerDegree;
 }
 
-bool rollingOnRunway(const LiveAircraft& aircraft) {
-    const double knots = (aircraft.stream[0].groundSpeed + aircraft.stream[1].groundSpeed) / 2.0;
-    return (aircraft.departing || aircraft.landingRoll) && knots > taxiTurnBelowKnots;
-}
-
 // A segment setting out this far off the nose is begun by a turn on the spot: at taxi speeds
 // beyond a slide's edge, and at any speed when the way turns back. A runway's roll lines its nose
 // up as it rolls only where the way is a little off it (a crab on touchdown): a way turning back
@@ -96,12 +91,12 @@ double straightWay(const LiveAircraft& aircraft) {
 // or the reports turned where its last curve could not follow) slides while the nose swings
 // round. It is driven instead as a curve that leaves along the nose, its corner a quarter of the
 // way out: the nose follows the way through the turn. Not for a way behind the aircraft, nor one
-// of a few metres, nor fast on the runway, where the nose lines up as it rolls (a touchdown in a
-// crab straightening out) and a curve would swerve off the centre line.
+// of a few metres. Fast on a runway too: a way that far off the nose there is no crab on
+// touchdown straightening out but positions leaping about, and too fast for a turn on the spot.
 std::optional<GroundCurve> curveOffTheNose(const LiveAircraft& aircraft, double offDegrees) {
     constexpr double shortestNm = 10.0 / 1852.0;
     if (offDegrees <= 2.0 * slideTolerated || offDegrees >= 90.0 ||
-        aircraft.phase != AcPhase::Taxi || rollingOnRunway(aircraft) || aircraft.tailFirst)
+        aircraft.phase != AcPhase::Taxi || aircraft.tailFirst)
         return std::nullopt;
     GroundCurve curve;
     curve.startLatitude = aircraft.sim.latitude;

@@ -380,6 +380,33 @@ TEST_F(LiveGroundTurnTest, AnAircraftWhoseWayTurnsBackTurnsOnTheSpotBeforeItRoll
     }
 }
 
+TEST_F(LiveGroundTurnTest, AWayThatSetsOutFarOffTheNoseOnARunIsRolledIntoNoseFirst) {
+    // A run east at 45 to 60 kt; then positions leap about as OpenSky's do at Zurich: back to the
+    // north-west (a turn on the spot begins), 3 s later forward a little left of the run (the
+    // turn is cut short half way round: from where the aircraft stands, that way sets out some
+    // 30 deg off the nose, far too fast for a turn on the spot), then back to the south-west.
+    std::vector<realtraffic::TrafficReport> reports = taxiEastTo150();
+    const auto leap = [&](double second, double fromEast, double fromNorth, double metres,
+                          double bearing) {
+        const double east = fromEast + metres * std::sin(bearing * degree);
+        const double north = fromNorth + metres * std::cos(bearing * degree);
+        reports.push_back(at(second, east, north, 60, bearing));
+        return std::array<double, 2>{east, north};
+    };
+    for (const auto& report :
+         reportsOf({{33, 200, 0, 45, 90}, {36, 275, 0, 55, 90}, {39, 365, 0, 60, 90}}))
+        reports.push_back(report);
+    leap(42, 365, 0, 130, 324);
+    auto last = leap(45, 365, 0, 150, 15);
+    for (int s = 48; s <= 57; s += 3)
+        last = leap(s, last[0], last[1], 90, 225);
+    const TaxiTurn turn = flyTurn(reports, origin, 70);
+    ASSERT_NE(aircraft(), nullptr);
+    EXPECT_TRUE(aircraft()->departing) << "still taken for a take-off run";
+    EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
+    EXPECT_LT(turn.worstSlide / degree, 10.0);
+}
+
 TEST_F(LiveGroundTurnTest, AnAircraftHeldShortOfItsLastPointSetsOffNoseFirst) {
     // Taxiing south, a stop, then a position 127 m away with no speed, 23 s after it first stood
     // (within reach at 11 kt), and nothing more for over three minutes (fr24 at Zurich): turning
@@ -493,7 +520,8 @@ TEST_F(LiveGroundTest, GroundPositionsThatWanderOffAndComeBackAreNotDrivenButALa
         int backAt;
         double northAtEnd;
     };
-    for (const Case& c : {Case{"wandering off and back", 46, 0.0}, Case{"leaping for good", 999, 120.0}}) {
+    for (const Case& c :
+         {Case{"wandering off and back", 46, 0.0}, Case{"leaping for good", 999, 120.0}}) {
         SCOPED_TRACE(c.what);
         startAfresh();
         std::vector<realtraffic::TrafficReport> reports = taxiEastTo150();
