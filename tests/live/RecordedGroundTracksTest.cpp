@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "live/LiveTrafficFixture.hpp"
+#include "support/TempFolder.hpp"
 
 // Real aircraft on the ground (landing rolls, taxiing, pushbacks, take-off runs), their recorded
 // reports replayed through the live traffic against the recordings' own times: how far the
@@ -87,8 +86,8 @@ class RecordedGroundTrack : public test::LiveTrafficFixture,
     std::vector<std::vector<std::string>> convertedRows(const Recording& recording) {
         const fs::path source = sharedTraffic() / recording.file;
         if (!fs::exists(source)) return {};
-        const fs::path csv =
-            fs::temp_directory_path() / ("recorded-ground-" + std::to_string(::getpid()) + ".csv");
+        const corv::test::TempFolder folder;
+        const fs::path csv = folder / "recording.csv";
         const std::string command =
             std::string("\"") + CORV_PYTHON + "\" \"" + CORV_RECORDING_CONVERTER + "\" " +
             recording.format + " \"" + source.string() + "\" \"" + csv.string() + "\"" +
@@ -105,7 +104,6 @@ class RecordedGroundTrack : public test::LiveTrafficFixture,
                 time <= recording.start + recording.seconds)
                 rows.push_back(std::move(cells));
         }
-        fs::remove(csv);
         return rows;
     }
 
