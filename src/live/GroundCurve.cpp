@@ -105,9 +105,9 @@ void paceCurve(GroundCurve& curve, std::int32_t ticks) {
     }
 }
 
-void advanceOnCurve(GroundCurve& curve) {
-    const double half = std::min(1.0, curve.t + 0.5 * tPerTick(curve, curve.t));
-    curve.t = std::min(1.0, curve.t + tPerTick(curve, half));
+void advanceOnCurve(GroundCurve& curve, double share) {
+    const double half = std::min(1.0, curve.t + 0.5 * share * tPerTick(curve, curve.t));
+    curve.t = std::min(1.0, curve.t + share * tPerTick(curve, half));
 }
 
 double noseTurnPerTick(const GroundCurve& curve, std::int32_t ticks) {

@@ -25,7 +25,8 @@ struct GroundCurve {
 // faster than the nose can follow; a curve too tight for its time is driven late rather than
 // with the nose sliding.
 void paceCurve(GroundCurve& curve, std::int32_t ticks);
-void advanceOnCurve(GroundCurve& curve);
+// `share`: of the paced speed, while the aircraft gathers speed.
+void advanceOnCurve(GroundCurve& curve, double share);
 
 // Radians per tick the nose turns at to keep with the way of the curve driven in `ticks`.
 double noseTurnPerTick(const GroundCurve& curve, std::int32_t ticks);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,6 +110,9 @@ struct LiveAircraft {
     bool tailFirst = false;  // a tug pushes it along this segment: it moves against its nose
     double targetHeading = 0.0;
     double turnRate = 0.0;  // radians per tick
+    // The last tick it stood still on the ground (waiting, or turning on the spot): it gathers
+    // speed from there rather than setting off at its segment's.
+    std::int32_t stoodStillTick = std::numeric_limits<std::int32_t>::min() / 2;
     std::optional<GroundCurve> curve;
     double takeOffClimb = 0.0;  // feet per tick
     bool towed = false;

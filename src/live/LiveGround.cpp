@@ -394,12 +394,25 @@ bool LiveTraffic::groundMotionPhase(const LiveAircraft& aircraft) const {
             aircraft.phase == AcPhase::Taxi || aircraft.phase == AcPhase::Parking);
 }
 
+// Of its segment's speed, the share an aircraft that stood still has gathered: a real one does
+// not roll off at once at taxi speed, and set off at full speed the moment a turn on the spot
+// ends, it would move while the nose still swung onto its way.
+double LiveTraffic::gatheredSpeedShare(const LiveAircraft& aircraft) const {
+    if (aircraft.drivenKnots <= 0.0) return 1.0;
+    const double seconds = (services_.run.liveTickCount - aircraft.stoodStillTick) /
+                           static_cast<double>(ticksPerSecond);
+    return std::min(1.0, seconds * rollKnotsPerSecond / aircraft.drivenKnots);
+}
+
 void LiveTraffic::groundMotionStep(LiveAircraft& aircraft) {
     SimPosition& sim = aircraft.sim;
     if (aircraft.curve) {
-        if (pivoting(aircraft)) return;
+        if (pivoting(aircraft)) {
+            aircraft.stoodStillTick = services_.run.liveTickCount;
+            return;
+        }
         GroundCurve& curve = *aircraft.curve;
-        advanceOnCurve(curve);
+        advanceOnCurve(curve, gatheredSpeedShare(aircraft));
         const double t = curve.t;
         const double east = 2 * (1 - t) * t * curve.controlEast + t * t * curve.endEast;
         const double north = 2 * (1 - t) * t * curve.controlNorth + t * t * curve.endNorth;
@@ -423,9 +436,13 @@ void LiveTraffic::groundMotionStep(LiveAircraft& aircraft) {
     const bool turningOnTheSpot = pivoting(aircraft);
     if (aircraft.turnInPlace || aircraft.phase != AcPhase::Taxi)
         turnTowards(aircraft, turningOnTheSpot ? turnOnTheSpotRate(aircraft) : aircraft.turnRate);
-    if (turningOnTheSpot || aircraft.phase == AcPhase::PushedBack) return;
-    sim.latitude += aircraft.increments.latitude;
-    sim.longitude += aircraft.increments.longitude;
+    if (turningOnTheSpot || aircraft.phase == AcPhase::PushedBack) {
+        aircraft.stoodStillTick = services_.run.liveTickCount;
+        return;
+    }
+    const double share = gatheredSpeedShare(aircraft);
+    sim.latitude += share * aircraft.increments.latitude;
+    sim.longitude += share * aircraft.increments.longitude;
 }
 
 void LiveTraffic::turnTowards(LiveAircraft& aircraft, double rate) {

@@ -35,8 +35,12 @@ bool LiveTraffic::updateActive(LiveAircraft& aircraft) {
         aircraft.sim.trueAirspeed =
             aircraft.stream.front().stationary ? 0.0 : aircraft.segmentTrueAirspeed;
     }
-    if (aircraft.state == AcState::Active && !aircraft.stream.front().stationary)
-        motionStep(aircraft);
+    if (aircraft.state == AcState::Active) {
+        if (!aircraft.stream.front().stationary)
+            motionStep(aircraft);
+        else if (aircraft.onGroundMode)
+            aircraft.stoodStillTick = services_.run.liveTickCount;
+    }
     if (aircraft.objectId == 0) {
         services::log("{} objectid=0? hexid: {},cs:{}, reg:{}, aimo:{} sz:{}", "updateLiveAc",
                       aircraft.hexid, aircraft.callsign, aircraft.registration,

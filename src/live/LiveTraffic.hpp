@@ -166,6 +166,7 @@ class LiveTraffic final : public TrafficPort,
     void groundSetup(LiveAircraft& aircraft);
     bool pivoting(LiveAircraft& aircraft);
     bool groundMotionPhase(const LiveAircraft& aircraft) const;
+    double gatheredSpeedShare(const LiveAircraft& aircraft) const;
     void groundMotionStep(LiveAircraft& aircraft);
     void turnTowards(LiveAircraft& aircraft, double rate);
     void startDepartureRun(LiveAircraft& aircraft);

@@ -19,6 +19,7 @@ inline constexpr double samePosition = 1e-8;  // degrees
 inline constexpr double nearPosition = 0.00015;
 inline constexpr std::int32_t shortestSegment = 25;  // ticks
 inline constexpr std::int32_t ticksPerHour = 360000;
+inline constexpr std::int32_t ticksPerSecond = 100;
 inline constexpr std::int32_t ticksPerMinute = 6000;
 inline constexpr std::int32_t holdingPointTicks = 300;
 inline constexpr std::int32_t windowTicks = 3000;

@@ -34,7 +34,7 @@ Drive drive(GroundCurve curve, int ticks) {
         const double east = eastAt(curve, curve.t);
         const double north = northAt(curve, curve.t);
         const double way = wayAt(curve, curve.t);
-        advanceOnCurve(curve);
+        advanceOnCurve(curve, 1.0);
         ++out.ticks;
         out.sharpestTurn = std::max(
             out.sharpestTurn, std::fabs(std::remainder(wayAt(curve, curve.t) - way, 2 * M_PI)));

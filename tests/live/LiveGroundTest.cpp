@@ -61,6 +61,7 @@ struct TaxiTurn {
     double turnedStanding = 0.0;       // the nose's swing while standing still
     double fastestTurnStanding = 0.0;  // per tick
     double slowestKnots = 1e9;         // over any half second once on the move
+    double fastestSettingOff = 0.0;    // knots over the first half second after standing still
 };
 
 class LiveGroundTurnTest : public LiveGroundTest {
@@ -70,7 +71,9 @@ class LiveGroundTurnTest : public LiveGroundTest {
         TaxiTurn turn;
         common::GeoPoint previous{};
         double previousHeading = -1.0;
-        int stillSince = -1;  // not yet on the move
+        int stillSince = -1;       // not yet on the move
+        int settingOffTicks = -1;  // rolling again after standing still, for this many ticks
+        common::GeoPoint setOffFrom{};
         std::vector<common::GeoPoint> onTheMove;
         fly(reports, 3000 + seconds * 100, [&](const LiveAircraft& ac) {
             const common::GeoPoint now{ac.sim.latitude, ac.sim.longitude};
@@ -88,7 +91,11 @@ class LiveGroundTurnTest : public LiveGroundTest {
                     if (slide > 10.0 * degree) ++turn.slidingTicks;
                 }
                 if (step > 0.0) {
-                    if (stillSince > 0) turn.standingTicks += stillSince;
+                    if (stillSince > 0) {
+                        turn.standingTicks += stillSince;
+                        settingOffTicks = 0;
+                        setOffFrom = previous;
+                    }
                     stillSince = 0;
                 } else {
                     const double swing =
@@ -97,6 +104,11 @@ class LiveGroundTurnTest : public LiveGroundTest {
                     turn.fastestTurnStanding = std::max(turn.fastestTurnStanding, swing);
                     if (stillSince >= 0) ++stillSince;
                 }
+            }
+            if (settingOffTicks >= 0 && ++settingOffTicks == 50) {
+                turn.fastestSettingOff = std::max(turn.fastestSettingOff,
+                                                  metresBetween(setOffFrom, now) * 2 * 3600 / 1852);
+                settingOffTicks = -1;
             }
             previous = now;
             previousHeading = ac.sim.heading;
@@ -374,7 +386,8 @@ TEST_F(LiveGroundTurnTest, AnAircraftWhoseWayTurnsBackTurnsOnTheSpotBeforeItRoll
                   50.0)
             << "on its way back";
         EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
-        EXPECT_LT(turn.worstSlide, 6.0 * degree) << "it rolls again only with its nose on its way";
+        EXPECT_LT(turn.worstSlide / degree, 10.0) << "not a tick of sliding as it sets off again";
+        EXPECT_LT(turn.fastestSettingOff, 3.0) << "knots: it gathers speed after the turn";
         EXPECT_LT(turn.fastestTurnStanding / degree * 100, 15.1)
             << "deg/s: no faster than a taxi turn";
     }

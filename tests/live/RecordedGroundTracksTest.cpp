@@ -32,6 +32,9 @@ struct Recording {
     double start;              // seconds since 1970: reports are taken from here
     double seconds;            // on
     common::GeoPoint airport;  // where the user waits
+    // Its positions leap hundreds of metres back and forth: no track to keep to, but the
+    // aircraft must still move nose first and without jumps.
+    bool positionsLeap = false;
 };
 
 constexpr common::GeoPoint kmsp{44.882, -93.2218};
@@ -191,9 +194,11 @@ TEST_P(RecordedGroundTrack, StaysOnTheRealTrackNoseFirst) {
     EXPECT_EQ(slidingSeconds, 0.0) << "worst: the nose " << worstOff << " deg off its way, "
                                    << worstAt << " s into the recording";
 
-    std::nth_element(errors.begin(), errors.begin() + errors.size() * 95 / 100, errors.end());
-    const double p95 = errors[errors.size() * 95 / 100];
-    EXPECT_LT(p95, 30.0) << "metres off the real aircraft, 95th percentile";
+    if (!recording.positionsLeap) {
+        std::nth_element(errors.begin(), errors.begin() + errors.size() * 95 / 100, errors.end());
+        EXPECT_LT(errors[errors.size() * 95 / 100], 30.0)
+            << "metres off the real aircraft, 95th percentile";
+    }
 
     double longestStep = 0.0;
     for (std::size_t i = 1; i < samples.size(); ++i) {
@@ -231,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Recording{"LSZH_AEE5ZH", "onground_zurich_airport.json.gz", "opensky",
                                 4624610, 1574589361, 710, lszh},
                       Recording{"LSZH_ENT57BW", "onground_zurich_airport.json.gz", "opensky",
-                                4755894, 1575022290, 870, lszh}),
+                                4755894, 1575022290, 870, lszh},
+                      Recording{"LSZH_SWR75C_leaping_positions", "onground_zurich_airport.json.gz",
+                                "opensky", 4921341, 1572988353, 900, lszh, true}),
     [](const ::testing::TestParamInfo<Recording>& info) { return std::string(info.param.name); });
 
 }  // namespace
