@@ -35,43 +35,18 @@ class LiveLandingTest : public test::LiveTrafficFixture {
         return r;
     }
 
-    // Brings the arrival into the simulator and flies it, answering every request for the
-    // aircraft in range as a simulator would: height above the field, on the ground at the
-    // field. Calls `watch` after every tick.
-    // Feeds the arrival as RealTraffic would, each report 30 s before it is due, and flies it,
-    // answering every request for the aircraft in range as a simulator would: height above the
-    // field, on the ground at the field. Calls `watch` after every tick.
+    // Feeds the arrival as RealTraffic would, a report every 5 s, each 30 s before it is due,
+    // and flies it over the field. Calls `watch` after every tick of the active aircraft.
     template <class Watch>
     void flyArrival(double lastSecond, Watch watch,
                     const std::function<realtraffic::TrafficReport(double)>& feed = {}) {
         const auto reportAt = feed ? feed : [this](double s) { return approach(s); };
+        std::vector<realtraffic::TrafficReport> reports;
+        for (double second = 0; second <= lastSecond; second += 5)
+            reports.push_back(reportAt(second));
         traffic.setParkAirport(realtraffic::ParkAirport{threshold, elevationFeet});
-        double nextSecond = 0;
-        int answered = 0;
-        const std::int32_t end = 3000 + static_cast<std::int32_t>(100 * lastSecond) + 1000;
-        while (runState.liveTickCount < end) {
-            for (; nextSecond <= lastSecond && nextSecond * 100 <= runState.liveTickCount;
-                 nextSecond += 5)
-                traffic.intakeReport(reportAt(nextSecond));
-            tick();
-            if (!simulator.queues_.creations.empty()) {
-                simulator.queues_.creations.clear();
-                simulator.notices_.post({.objectId = objectId,
-                                         .key = static_cast<std::int32_t>(hexid),
-                                         .kind = sim::SimNoticeKind::LiveSpawned,
-                                         .second = aircraft()->sim.altitude - elevationFeet});
-            }
-            if (aircraft() == nullptr) return;
-            watch(*aircraft());
-            if (simulator.nearbyRequests == answered) continue;
-            answered = simulator.nearbyRequests;
-            const double aboveField = aircraft()->sim.altitude - elevationFeet;
-            simulator.notices_.post({.objectId = objectId,
-                                     .key = aboveField <= 1.0 ? 1 : 0,
-                                     .kind = sim::SimNoticeKind::NearbyAircraft,
-                                     .first = elevationFeet,
-                                     .second = aboveField});
-        }
+        groundElevationFeet = elevationFeet;
+        fly(reports, 3000 + static_cast<std::int32_t>(100 * lastSecond) + 1000, watch);
     }
 
     std::vector<std::uint32_t> eventData(sim::ClientEventId event) const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "common/GreatCircle.hpp"
 #include "live/LiveTraffic.hpp"
@@ -128,12 +129,18 @@ class LiveTrafficFixture : public corv::test::MatchingFixture {
 
     // Feeds the reports as RealTraffic would, 30 s before each is due, creates the object when
     // asked (a slow simulator `creationTicks` later) and flies until `endTick`, calling `watch`
-    // after every tick of the active aircraft.
+    // after every tick of the active aircraft. Over ground at `groundElevationFeet`, the
+    // simulator tells the aircraft's height above it on creating it and at every request for
+    // the aircraft in range, and on the ground when it is down to it.
     template <class Watch>
     void fly(const std::vector<realtraffic::TrafficReport>& reports, std::int32_t endTick,
              Watch watch, std::int32_t creationTicks = 0) {
         std::size_t next = 0;
         std::int32_t createdAt = -1;
+        int answered = simulator.nearbyRequests;
+        const auto aboveGround = [this] {
+            return groundElevationFeet ? aircraft()->sim.altitude - *groundElevationFeet : 0.0;
+        };
         while (runState.liveTickCount < endTick) {
             next = feedDue(reports, next);
             tick();
@@ -141,16 +148,25 @@ class LiveTrafficFixture : public corv::test::MatchingFixture {
                 simulator.queues_.creations.clear();
                 createdAt = runState.liveTickCount + creationTicks;
             }
+            if (aircraft() == nullptr) return;
             if (createdAt >= 0 && runState.liveTickCount >= createdAt) {
                 createdAt = -1;
                 simulator.notices_.post({.objectId = objectId,
                                          .key = static_cast<std::int32_t>(hexid),
-                                         .kind = sim::SimNoticeKind::LiveSpawned});
+                                         .kind = sim::SimNoticeKind::LiveSpawned,
+                                         .second = aboveGround()});
             }
-            if (aircraft() == nullptr) return;
             if (aircraft()->state == AcState::Active) watch(*aircraft());
+            if (!groundElevationFeet || simulator.nearbyRequests == answered) continue;
+            answered = simulator.nearbyRequests;
+            simulator.notices_.post({.objectId = objectId,
+                                     .key = aboveGround() <= 1.0 ? 1 : 0,
+                                     .kind = sim::SimNoticeKind::NearbyAircraft,
+                                     .first = *groundElevationFeet,
+                                     .second = aboveGround()});
         }
     }
+    std::optional<double> groundElevationFeet;
 
     // Hands over the reports from `next` on that RealTraffic has sent by now (30 s before each
     // is due), in order; the index of the first one still to come.

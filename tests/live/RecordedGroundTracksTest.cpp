@@ -40,6 +40,7 @@ struct Recording {
 constexpr common::GeoPoint kmsp{44.882, -93.2218};
 constexpr common::GeoPoint ltfm{41.2753, 28.7519};
 constexpr common::GeoPoint lszh{47.45806, 8.54806};
+constexpr common::GeoPoint engm{60.1939, 11.1004};
 
 void PrintTo(const Recording& recording, std::ostream* out) {
     *out << recording.name;
@@ -153,6 +154,20 @@ TEST_P(RecordedGroundTrack, StaysOnTheRealTrackNoseFirst) {
     }
     simulator.user.latitude = recording.airport.latitude;
     simulator.user.longitude = recording.airport.longitude;
+    if (!truth.front().ground) {
+        // A landing: the field lies where the reports came down to, on their own altimeter
+        // setting, in the last minute before the first report on the ground.
+        const auto down =
+            std::find_if(truth.begin(), truth.end(), [](const TruthPoint& p) { return p.ground; });
+        ASSERT_NE(down, truth.end()) << "the aircraft lands";
+        double field = reports.front().altitude;
+        for (auto p = truth.begin(); p != down; ++p) {
+            if (p->time >= down->time - 60.0)
+                field = std::min(field, reports[p - truth.begin()].altitude);
+        }
+        groundElevationFeet = field;
+        traffic.setParkAirport(realtraffic::ParkAirport{recording.airport, field});
+    }
 
     std::vector<Sample> samples;
     fly(reports, static_cast<std::int32_t>(recording.seconds * 100) + 3000,
@@ -210,12 +225,17 @@ TEST_P(RecordedGroundTrack, StaysOnTheRealTrackNoseFirst) {
     EXPECT_LT(longestStep, 1.0) << "metres in one tick on the ground: a jump";
 }
 
-// The shared recordings whose aircraft are seen on the ground from the start (a landing needs the
-// simulator to tell when the aircraft is down) and do not park at a stand (parking needs the
-// airport's stands).
+// The shared recordings' aircraft on the ground, landing or seen there from the start. No stands
+// are loaded: an arrival stops where its reports end instead of pulling into a stand.
 INSTANTIATE_TEST_SUITE_P(
     SharedRecordings, RecordedGroundTrack,
-    ::testing::Values(Recording{"KMSP_DAL2927_pushback_taxi_out_take_off",
+    ::testing::Values(Recording{"KMSP_DAL1812_landing_taxi_in", "readsb_trace_full_ac671b.json",
+                                "readsb", 11298587, 1738717826, 300, kmsp},
+                      Recording{"KMSP_DAL1615_landing_taxi_in", "readsb_trace_full_ac671b.json",
+                                "readsb", 11298587, 1738774700, 360, kmsp},
+                      Recording{"ENGM_THY9BP_landing_taxi_in", "fr24_372355e5.json", "fr24",
+                                4958918, 1726571715, 440, engm},
+                      Recording{"KMSP_DAL2927_pushback_taxi_out_take_off",
                                 "readsb_trace_full_ac671b.json", "readsb", 11298587, 1738778380,
                                 960, kmsp},
                       Recording{"LTFM_THY9BP_towed_taxi_out_take_off", "fr24_372355e5.json", "fr24",
