@@ -106,6 +106,16 @@ std::optional<GroundCurve> curveOffTheNose(const LiveAircraft& aircraft, double 
     cornerAheadOfTheNose(curve, aircraft.sim.heading);
     return curve;
 }
+
+// A curve through a reported corner is driven at one pace from where the aircraft is to the
+// point after the corner. On a landing roll braking from 80 to 25 kt along 600 m of runway to a
+// turn-off reported 100 m beyond, it would sweep round the whole way and pass the corner far
+// behind the real aircraft: the roll is driven straight, halved until the curve is left to the
+// bend itself.
+bool leadsInLong(const std::deque<PositionBlock>& stream) {
+    const double leadIn = common::distanceNm(at(stream[0]), at(stream[1]));
+    return leadIn > metres100Nm && leadIn > 2.0 * common::distanceNm(at(stream[1]), at(stream[2]));
+}
 }  // namespace
 
 // Where the speed changes a lot over a long segment, a point halfway keeps the change gradual.
@@ -195,8 +205,9 @@ double LiveTraffic::planGroundSegment(LiveAircraft& aircraft) {
                 const double d = degreesBetween(
                     common::initialBearing(at(stream[1]), at(stream[2])), movingHeading(aircraft));
                 const double length = common::distanceNm(at(stream[0]), at(stream[1]));
-                if (d > 45.0 && length > metres50Nm && stream[0].groundSpeed <= 43.0 &&
-                    stream[1].dueTick - stream[0].dueTick > 599) {
+                if ((d > 45.0 && length > metres50Nm && stream[0].groundSpeed <= 43.0 &&
+                     stream[1].dueTick - stream[0].dueTick > 599) ||
+                    (aircraft.landingRoll && leadsInLong(stream))) {
                     stream.insert(stream.begin() + 1, midpointOf(stream[0], stream[1]));
                 } else if (d <= 3.0 || d > 160.0 || samePlace(stream[2], stream[0], samePosition)) {
                     splitWhenNeeded(aircraft);
@@ -306,8 +317,9 @@ void LiveTraffic::retimeOnGround(LiveAircraft& aircraft, double turnDegrees) {
     if (aircraft.extensionCount <= 0) {
         due = std::clamp(due, to.dueTick - aircraft.early, to.dueTick + aircraft.late);
         due = groundCatchUp(due, now, to.dueTick, length);
-        due = rollingDue(aircraft, due, to.dueTick, length);
     }
+    // Extrapolated too: a landing roll's guessed speeds drop from 130 to 80 kt in 3 s.
+    due = rollingDue(aircraft, due, to.dueTick, length);
     to.dueTick = std::max(due, now);
     if (turning) keepNoseWithTheWay(aircraft, turnDegrees, std::max(to.dueTick - now, 1));
 }

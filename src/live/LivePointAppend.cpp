@@ -177,11 +177,18 @@ void trimStationary(std::deque<PositionBlock>& stream, const PositionBlock& poin
 
 }  // namespace
 
+// The extrapolated point the aircraft drives to ends its segment at once and is where the next one
+// sets out from, at the speed the aircraft goes: its own speed was a guess.
 void LiveTraffic::endExtension(LiveAircraft& aircraft) {
     aircraft.extensionCount = 0;
     aircraft.early = windowTicks;
     aircraft.late = aircraft.departing ? departingLateTicks : windowTicks;
-    if (!aircraft.stream.empty()) aircraft.stream.front().dueTick = services_.run.liveTickCount + 1;
+    if (!aircraft.stream.empty()) {
+        PositionBlock& front = aircraft.stream.front();
+        front.dueTick = services_.run.liveTickCount + 1;
+        if (!front.stationary && aircraft.drivenKnots > 0.0)
+            front.groundSpeed = aircraft.drivenKnots;
+    }
     aircraft.holding = false;
 }
 

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "live/LiveTrafficFixture.hpp"
@@ -38,12 +40,14 @@ class LiveLandingTest : public test::LiveTrafficFixture {
     // Feeds the arrival as RealTraffic would, a report every 5 s, each 30 s before it is due,
     // and flies it over the field. Calls `watch` after every tick of the active aircraft.
     template <class Watch>
-    void flyArrival(double lastSecond, Watch watch,
-                    const std::function<realtraffic::TrafficReport(double)>& feed = {}) {
+    void flyArrival(
+        double lastSecond, Watch watch,
+        const std::function<std::optional<realtraffic::TrafficReport>(double)>& feed = {}) {
         const auto reportAt = feed ? feed : [this](double s) { return approach(s); };
         std::vector<realtraffic::TrafficReport> reports;
-        for (double second = 0; second <= lastSecond; second += 5)
-            reports.push_back(reportAt(second));
+        for (double second = 0; second <= lastSecond; second += 5) {
+            if (const auto r = reportAt(second)) reports.push_back(*r);
+        }
         traffic.setParkAirport(realtraffic::ParkAirport{threshold, elevationFeet});
         groundElevationFeet = elevationFeet;
         fly(reports, 3000 + static_cast<std::int32_t>(100 * lastSecond) + 1000, watch);
@@ -217,6 +221,61 @@ TEST_F(LiveLandingTest, OnTheLandingRollARunwayExitTurningBackKeepsEveryReport) 
             EXPECT_NEAR(ac.stream[first + k].longitude, longitudes[k], 1e-9) << "report " << k + 1;
     });
     EXPECT_TRUE(checked);
+}
+
+TEST_F(LiveLandingTest, OnALandingRollReportedSparselyItKeepsUpWithTheRealOne) {
+    // The real aircraft brakes from 140 kt by 2 kt/s along the runway, east, and turns off it
+    // 40 deg to the right `turnsOffAt` seconds into its roll. Reported seldom, the aircraft is
+    // still near a report when it is due.
+    struct Case {
+        const char* what;
+        std::vector<double> reportedAt;  // seconds into the roll
+        double turnsOffAt;
+        double judgedAt;  // the report the aircraft is judged against
+    };
+    for (const Case& c : {
+             // In the gap the roll goes on at guessed speeds, which drop from 120 to 30 kt in
+             // 6 s: it brakes no harder than a real one, and goes on from the speed it rolls at.
+             Case{"the reports pausing for 35 s", {0, 5, 10, 45, 50, 55, 60}, 1e9, 45},
+             // A curve from the runway into the turn-off would be paced evenly over 1 km of
+             // braking roll and pass the corner far off its time.
+             Case{"a turn-off reported after 1 km of runway", {0, 5, 10, 30, 35, 40, 45}, 30, 30},
+         }) {
+        SCOPED_TRACE(c.what);
+        startAfresh();
+        const auto rolledFor = [&](double rolled) {
+            const auto nmAfter = [](double s) { return (140.0 * s - s * s) / 3600.0; };
+            auto r = approach(touchdownSecond + rolled);
+            const double onRunway = std::min(rolled, c.turnsOffAt);
+            const common::GeoPoint at = common::destinationPoint(
+                common::destinationPoint(threshold, pi / 2, nmAfter(onRunway)),
+                pi / 2 + 40.0 * pi / 180.0, nmAfter(rolled) - nmAfter(onRunway));
+            r.latitude = at.latitude;
+            r.longitude = at.longitude;
+            r.groundSpeed = 140.0 - 2.0 * rolled;
+            r.track = rolled > c.turnsOffAt ? 130.0 : 90.0;
+            return r;
+        };
+        const realtraffic::TrafficReport judged = rolledFor(c.judgedAt);
+        std::optional<double> off;
+        flyArrival(
+            touchdownSecond + c.reportedAt.back(),
+            [&](const LiveAircraft& ac) {
+                if (runState.liveTickCount == judged.dueTick)
+                    off = test::metresBetween({ac.sim.latitude, ac.sim.longitude},
+                                              {judged.latitude, judged.longitude});
+            },
+            [&](double second) -> std::optional<realtraffic::TrafficReport> {
+                const double rolled = second - touchdownSecond;
+                if (rolled < 0) return approach(second);
+                if (std::find(c.reportedAt.begin(), c.reportedAt.end(), rolled) ==
+                    c.reportedAt.end())
+                    return std::nullopt;
+                return rolledFor(rolled);
+            });
+        ASSERT_TRUE(off.has_value());
+        EXPECT_LT(*off, 75.0) << "metres from the report when it is due";
+    }
 }
 
 TEST_F(LiveLandingTest, AirborneAgainOnTheLandingRollIsATouchAndGo) {
