@@ -8,10 +8,10 @@
 #include <numbers>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/CommaCells.hpp"
 #include "live/LiveTrafficFixture.hpp"
 #include "support/TempFolder.hpp"
 
@@ -67,18 +67,6 @@ fs::path sharedTraffic() {
            "traffic";
 }
 
-// A converted recording's line: time, hexid, lat, lon, alt, vs, track, gs, callsign, type,
-// registration, origin, destination, category, ground.
-std::vector<std::string> cellsOf(const std::string& line) {
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    std::string cell;
-    while (std::getline(in, cell, ','))
-        cells.push_back(cell);
-    cells.resize(std::max<std::size_t>(cells.size(), 15));
-    return cells;
-}
-
 double angleBetween(double a, double b) {
     return std::fabs(std::remainder(a - b, 2 * pi));
 }
@@ -102,7 +90,10 @@ class RecordedGroundTrack : public test::LiveTrafficFixture,
         std::string line;
         std::getline(in, line);  // the header
         while (std::getline(in, line)) {
-            auto cells = cellsOf(line);
+            // time, hexid, lat, lon, alt, vs, track, gs, callsign, type, registration, origin,
+            // destination, category, ground
+            auto cells = common::commaCells(line);
+            if (cells.size() != 15) continue;
             const double time = std::atof(cells[0].c_str());
             if (cells[1] == std::to_string(recording.hexid) && time >= recording.start &&
                 time <= recording.start + recording.seconds)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,21 +11,13 @@
 #include "Recording.hpp"
 #include "SyntheticTraffic.hpp"
 #include "TrafficDatagram.hpp"
+#include "common/CommaCells.hpp"
 #include "common/GreatCircle.hpp"
 #include "realtraffic/PositionLines.hpp"
 #include "support/TempFolder.hpp"
 
 namespace corv::rtfeed {
 namespace {
-
-std::vector<std::string> fields(const std::string& datagram) {
-    std::vector<std::string> parts;
-    std::stringstream stream(datagram);
-    std::string part;
-    while (std::getline(stream, part, ','))
-        parts.push_back(part);
-    return parts;
-}
 
 TEST(RtFeed, DecodesThePositionLinesTheProgramSends) {
     const realtraffic::PositionSample sent{-0.05, 0.1, 1.5, 3500.0, 140.0, 52.3086, -4.7639};
@@ -53,7 +44,7 @@ TEST(RtFeed, DatagramsCarryEveryFieldInItsPlace) {
     state.type = "B738";
     state.registration = "PH-BXA";
     state.origin = "LHR";
-    const auto parts = fields(trafficDatagram(state, 1796871696.4));
+    const auto parts = common::commaCells(trafficDatagram(state, 1796871696.4));
     ASSERT_EQ(parts.size(), 42u);
     EXPECT_EQ(parts[0], "RTTFC");
     EXPECT_EQ(parts[1], "4000001");

@@ -3,26 +3,18 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
+
+#include "common/CommaCells.hpp"
 
 namespace corv::rtfeed {
 
 namespace {
 
 constexpr double nearbyNm = 8.0;
-
-std::vector<std::string> splitCsv(const std::string& line) {
-    std::vector<std::string> parts;
-    std::stringstream stream(line);
-    std::string part;
-    while (std::getline(stream, part, ','))
-        parts.push_back(part);
-    return parts;
-}
 
 // A whole finite number, or an exception naming the field.
 double number(const std::string& text, const char* field) {
@@ -55,7 +47,7 @@ std::map<std::string, std::vector<Runway>> readRunways(const std::filesystem::pa
             header = true;
             continue;
         }
-        const std::vector<std::string> f = splitCsv(line);
+        const std::vector<std::string> f = common::commaCells(line);
         try {
             if (f.size() != 11) throw std::runtime_error("not 11 fields");
             Runway r;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <fmt/format.h>
+
+#include "common/CommaCells.hpp"
 
 namespace corv::rtfeed {
 
@@ -13,16 +14,6 @@ namespace {
 constexpr const char* header =
     "time,hexid,lat,lon,alt,vs,track,gs,callsign,type,registration,origin,destination,category,"
     "ground";
-
-std::vector<std::string> split(const std::string& line) {
-    std::vector<std::string> fields;
-    std::string field;
-    std::stringstream stream(line);
-    while (std::getline(stream, field, ','))
-        fields.push_back(field);
-    if (!line.empty() && line.back() == ',') fields.emplace_back();
-    return fields;
-}
 
 double numberOr(const std::string& text, double fallback) {
     if (text.empty() || text == "null") return fallback;
@@ -56,7 +47,7 @@ std::vector<RecordedReport> readRecording(const std::string& path) {
             headerSeen = true;
             continue;
         }
-        const std::vector<std::string> f = split(line);
+        const std::vector<std::string> f = common::commaCells(line);
         if (f.size() != 15)
             throw std::runtime_error(
                 fmt::format("{}:{}: {} columns instead of 15", path, number, f.size()));
@@ -103,7 +94,7 @@ void writeRecordedReport(std::ostream& out, const RecordedReport& r) {
 }
 
 std::optional<RecordedReport> reportOfDatagram(const std::string& datagram) {
-    const std::vector<std::string> f = split(datagram);
+    const std::vector<std::string> f = common::commaCells(datagram);
     if (f.size() < 29 || f[0] != "RTTFC") return std::nullopt;
     try {
         RecordedReport report;
