@@ -44,13 +44,27 @@ double curvatureAt(const GroundCurve& curve, double t) {
                : 0.0;
 }
 
-// Nm per unit of t the aircraft drives at: the curve's mean, slower where the way would turn
-// faster than the nose can follow.
+// A curve's start speed over its mean when it brakes evenly to `share` of the start speed: the
+// mean over t of one over 1 + (share - 1) t.
+double startOverMeanAt(double share) {
+    return std::fabs(share - 1.0) < 1e-6 ? 1.0 : std::log(share) / (share - 1.0);
+}
+
+// Nm per unit of t the aircraft would drive at without bends: the curve's mean, or changing
+// evenly from start to end, scaled so that the curve takes as long as at its mean.
+double plannedPace(const GroundCurve& curve, double t) {
+    const double share = curve.endSpeedShare;
+    return curve.meanPace * startOverMeanAt(share) * (1.0 + (share - 1.0) * t);
+}
+
+// Nm per unit of t the aircraft drives at: as planned, slower where the way would turn faster
+// than the nose can follow.
 double drivenPace(const GroundCurve& curve, double t) {
+    const double planned = plannedPace(curve, t);
     const double turnPerNm = curvatureAt(curve, t);
-    if (curve.step <= 0.0 || turnPerNm <= 0.0) return curve.meanPace;
+    if (curve.step <= 0.0 || turnPerNm <= 0.0) return planned;
     // step nm a tick at the mean pace, turning turnPerNm each nm.
-    return std::min(curve.meanPace, briskestWayTurn * curve.meanPace / (curve.step * turnPerNm));
+    return std::min(planned, briskestWayTurn * curve.meanPace / (curve.step * turnPerNm));
 }
 
 // Units of t per tick at t.
@@ -79,7 +93,7 @@ Timing timingOf(const GroundCurve& curve) {
     for (int i = 0; i < samples; ++i) {
         const double t = (i + 0.5) / samples;
         const double ticks = 1.0 / tPerTick(curve, t) / samples;
-        (drivenPace(curve, t) < curve.meanPace ? timing.bound : timing.free) += ticks;
+        (drivenPace(curve, t) < plannedPace(curve, t) ? timing.bound : timing.free) += ticks;
     }
     return timing;
 }
@@ -103,6 +117,19 @@ void paceCurve(GroundCurve& curve, std::int32_t ticks) {
         const double step = freeTicks > 0.0 ? curve.step * timing.free / freeTicks : HUGE_VAL;
         curve.step = std::min(step, fastestStep * plainStep);
     }
+}
+
+double brakingShareFrom(double startOverMean) {
+    constexpr double hardest = 1.0 / 3.0;
+    if (!(startOverMean > 1.0)) return 1.0;
+    if (startOverMean >= startOverMeanAt(hardest)) return hardest;
+    double harder = hardest;
+    double softer = 1.0;
+    for (int round = 0; round < 30; ++round) {
+        const double share = (harder + softer) / 2.0;
+        (startOverMeanAt(share) > startOverMean ? harder : softer) = share;
+    }
+    return (harder + softer) / 2.0;
 }
 
 void advanceOnCurve(GroundCurve& curve, double share) {

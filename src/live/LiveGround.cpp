@@ -321,6 +321,11 @@ void LiveTraffic::retimeOnGround(LiveAircraft& aircraft, double turnDegrees) {
     // Extrapolated too: a landing roll's guessed speeds drop from 130 to 80 kt in 3 s.
     due = rollingDue(aircraft, due, to.dueTick, length);
     to.dueTick = std::max(due, now);
+    // A rolling aircraft leaving a runway brakes through its turn-off: driven at one pace from
+    // the speed it rolls at, it would slow down at once and fall tens of metres behind.
+    if (aircraft.curve && aircraft.drivenKnots > rollAboveKnots)
+        aircraft.curve->endSpeedShare = brakingShareFrom(
+            aircraft.drivenKnots / (length * ticksPerHour / std::max(to.dueTick - now, 1)));
     if (turning) keepNoseWithTheWay(aircraft, turnDegrees, std::max(to.dueTick - now, 1));
 }
 

@@ -143,16 +143,45 @@ inline std::optional<LineCrossing> crossLines(double aheadEast, double aheadNort
                         (aheadEast * targetNorth - aheadNorth * targetEast) / cross};
 }
 
-// Halfway between two points: position, altitude, speed and due tick averaged.
+// Halfway between two points: position and altitude averaged. Each half is driven at the mean of
+// its end speeds, so the speed halfway is the one that brings the aircraft to the far point in the
+// leg's time, and it gets halfway when the first half's pace says. For an aircraft that changes
+// speed evenly that is the root mean square of the two speeds, reached sooner than halfway in time
+// when braking: a landing roll braking from 130 to 45 kt along a kilometre and a half, averaged in
+// speed and time, would pass the middle late, too slowly to make up for it, and fall a hundred
+// metres behind. The leg's pace is trusted where it is long, or where the reported speeds agree
+// with it: over a couple of hundred metres the positions' scatter can change it by a sixth, and
+// the aircraft would speed up into a point it then cannot brake for. Speed and time are averaged
+// where it is not, and where the speeds are none or far off the pace (a transponder reporting
+// hundreds of knots on the apron).
 inline PositionBlock midpointOf(const PositionBlock& a, const PositionBlock& b) {
+    constexpr double longLegNm = 300.0 / 1852.0;
+    constexpr double agreeingShare = 0.15;
+    constexpr double farOff = 2.0;
     PositionBlock middle = a;
     middle.latitude = (a.latitude + b.latitude) / 2.0;
     middle.longitude = (a.longitude + b.longitude) / 2.0;
     middle.altitude = (a.altitude + b.altitude) / 2.0;
     middle.airborne = middle.altitude > 0.0;
-    middle.groundSpeed = (a.groundSpeed + b.groundSpeed) / 2.0;
-    middle.dueTick = a.dueTick + (b.dueTick - a.dueTick) / 2;
     middle.stationary = false;
+    const std::int32_t gap = b.dueTick - a.dueTick;
+    const double length = common::distanceNm(at(a), at(b));
+    const double legKnots = gap > 0 ? length * ticksPerHour / gap : 0.0;
+    const double meanKnots = (a.groundSpeed + b.groundSpeed) / 2.0;
+    middle.groundSpeed = meanKnots;
+    middle.dueTick = a.dueTick + gap / 2;
+    const bool paceTrusted =
+        length >= longLegNm || std::fabs(legKnots - meanKnots) <= agreeingShare * meanKnots;
+    if (legKnots <= 0.0 || !paceTrusted || meanKnots > farOff * legKnots ||
+        meanKnots * farOff < legKnots)
+        return middle;
+    // D / (a + m) + D / (m + b) = T, solved for m with L = D / T.
+    const double spread = a.groundSpeed - b.groundSpeed;
+    middle.groundSpeed = (2.0 * legKnots - (a.groundSpeed + b.groundSpeed) +
+                          std::sqrt(spread * spread + 4.0 * legKnots * legKnots)) /
+                         2.0;
+    const double firstHalfShare = legKnots / (a.groundSpeed + middle.groundSpeed);
+    middle.dueTick = a.dueTick + static_cast<std::int32_t>(std::lround(gap * firstHalfShare));
     return middle;
 }
 

@@ -13,6 +13,8 @@ struct Drive {
     double slowest = 1e9;  // nm per tick
     double fastest = 0.0;
     double sharpestTurn = 0.0;  // radians per tick
+    double first = 0.0;         // nm in the first tick
+    double last = 0.0;          // nm in the last whole tick
 };
 
 double eastAt(const GroundCurve& c, double t) {
@@ -41,6 +43,8 @@ Drive drive(GroundCurve curve, int ticks) {
         if (curve.t >= 1.0) break;  // the last tick is what is left over
         const double moved =
             std::hypot(eastAt(curve, curve.t) - east, northAt(curve, curve.t) - north);
+        if (out.ticks == 1) out.first = moved;
+        out.last = moved;
         out.slowest = std::min(out.slowest, moved);
         out.fastest = std::max(out.fastest, moved);
     }
@@ -72,6 +76,35 @@ TEST(GroundCurveTest, ACurveIsDrivenInItsTimeWithTheNoseKeepingUp) {
         EXPECT_LE(result.fastest, 1.6 * mean);
         EXPECT_LE(1.25 * result.sharpestTurn, 1.01 * noseTurnPerTick(curve, ticks));
         EXPECT_LT(noseTurnPerTick(curve, ticks), 0.2 * M_PI / 180) << "20 deg/s";
+    }
+}
+
+// A rolling aircraft leaving the runway along a gentle 30 deg turn-off, starting it at a share of
+// its mean speed: it sets out at that speed (a start far above the mean brakes to a third of it at
+// the most, and one below it is driven evenly) and slows evenly, in the curve's time.
+TEST(GroundCurveTest, ACurveBrakedAlongStartsAtTheSpeedTheAircraftRollsAt) {
+    constexpr int ticks = 1500;
+    struct Case {
+        double startOverMean;
+        double firstOverMean;  // expected
+        double lastOverFirst;
+    };
+    for (const Case c : {Case{1.0, 1.0, 1.0}, Case{0.7, 1.0, 1.0}, Case{1.3, 1.3, 0.55},
+                         Case{3.0, 1.65, 1.0 / 3.0}}) {
+        SCOPED_TRACE(c.startOverMean);
+        GroundCurve curve;
+        curve.controlNorth = 0.08;
+        curve.endEast = 0.04;
+        curve.endNorth = 0.15;
+        curve.endSpeedShare = brakingShareFrom(c.startOverMean);
+        GroundCurve paced = curve;
+        paceCurve(paced, ticks);
+        const double mean = paced.meanPace / ticks;
+        const Drive result = drive(curve, ticks);
+        EXPECT_NEAR(result.ticks, ticks, ticks / 50);
+        EXPECT_NEAR(result.first / mean, c.firstOverMean, 0.05);
+        EXPECT_NEAR(result.last / result.first, c.lastOverFirst, 0.05);
+        EXPECT_LE(1.25 * result.sharpestTurn, 1.01 * noseTurnPerTick(curve, ticks));
     }
 }
 

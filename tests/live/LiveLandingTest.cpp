@@ -274,7 +274,7 @@ TEST_F(LiveLandingTest, OnALandingRollReportedSparselyItKeepsUpWithTheRealOne) {
                 return rolledFor(rolled);
             });
         ASSERT_TRUE(off.has_value());
-        EXPECT_LT(*off, 75.0) << "metres from the report when it is due";
+        EXPECT_LT(*off, 45.0) << "metres from the report when it is due";
     }
 }
 

@@ -41,6 +41,7 @@ constexpr common::GeoPoint kmsp{44.882, -93.2218};
 constexpr common::GeoPoint ltfm{41.2753, 28.7519};
 constexpr common::GeoPoint lszh{47.45806, 8.54806};
 constexpr common::GeoPoint engm{60.1939, 11.1004};
+constexpr common::GeoPoint mmun{21.0365, -86.8771};
 
 void PrintTo(const Recording& recording, std::ostream* out) {
     *out << recording.name;
@@ -226,6 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "readsb", 11298587, 1738774700, 360, kmsp},
                       Recording{"ENGM_THY9BP_landing_taxi_in", "fr24_372355e5.json", "fr24",
                                 4958918, 1726571715, 440, engm},
+                      // reported 32 s apart from touchdown to the turn-off
+                      Recording{"MMUN_EDW24_landing_turn_off", "fr24_34a8254b.json", "fr24",
+                                4921601, 1712439535, 230, mmun},
                       Recording{"KMSP_DAL2927_pushback_taxi_out_take_off",
                                 "readsb_trace_full_ac671b.json", "readsb", 11298587, 1738778380,
                                 960, kmsp},
