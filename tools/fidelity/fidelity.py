@@ -42,6 +42,12 @@ SPAN_SECONDS = 1.0
 MAX_TRUTH_GAP_SECONDS = 120.0
 # A step is judged against the object's own pace over this many steps either side of it.
 PACE_STEPS = 5
+# Resting on the ground this long, within a few centimetres, near a stand of the airport's stand
+# file, the object is parked there; it is parked on the stand within PARKED_WITHIN_M of it.
+PARKED_SECONDS = 30.0
+REST_WITHIN_M = 0.5
+STAND_REACH_M = 50.0
+PARKED_WITHIN_M = 2.0
 
 
 # ---------------------------------------------------------------------------------------------
@@ -313,6 +319,52 @@ def measure(track, plane, shift):
     return samples, worst_jump, outside
 
 
+def read_stands(path):
+    """The stands of a stand file: (name, lat, lon, heading); none without a readable file."""
+    try:
+        root = ET.parse(path).getroot()
+    except (OSError, ET.ParseError):
+        return []
+    return [(p.get("id", ""), float(p.get("latitude")), float(p.get("longitude")), float(p.get("heading", 0)))
+            for p in root.iter("parkpos")]
+
+
+def parked(track, stands):
+    """Each rest of the object on the ground long enough to be parked, near a stand: the nearest
+    stand, how far from it and how far its nose is off the stand's heading. A rest far from every
+    stand (at a holding point, where its reports ended on a taxiway) is no parking."""
+    out = []
+    points = track.points
+    i = 0
+    while i < len(points):
+        first = points[i]
+        j = i
+        while j + 1 < len(points) and points[j + 1].ground and \
+                distance_m(first.lat, first.lon, points[j + 1].lat, points[j + 1].lon) <= REST_WITHIN_M:
+            j += 1
+        rest = points[j]
+        if first.ground and rest.time - first.time >= PARKED_SECONDS and stands:
+            name, lat, lon, heading = min(stands, key=lambda st: distance_m(rest.lat, rest.lon, st[1], st[2]))
+            off_m = distance_m(rest.lat, rest.lon, lat, lon)
+            if off_m <= STAND_REACH_M:
+                out.append({"stand": name, "from_time": first.time, "seconds": rest.time - first.time,
+                            "off_m": off_m, "heading_off_deg": abs(angle_diff(rest.heading, heading))})
+        i = j + 1
+    return out
+
+
+def parking_summary(rests):
+    return {"rests": len(rests), "on_the_stand": sum(r["off_m"] <= PARKED_WITHIN_M for r in rests),
+            "worst_off_m": max((r["off_m"] for r in rests), default=None),
+            "worst_heading_off_deg": max((r["heading_off_deg"] for r in rests), default=None)}
+
+
+def parking_line(summary):
+    return (f"  parking: {summary['rests']} rests at stands, {summary['on_the_stand']} within "
+            f"{PARKED_WITHIN_M:g} m of the stand; worst {fmt(summary['worst_off_m'])} m off, "
+            f"nose {fmt(summary['worst_heading_off_deg'])} deg off")
+
+
 def summarise(samples):
     out = {}
     for phase, s in samples.items():
@@ -441,11 +493,12 @@ def safe_name(text):
     return "".join(c if c.isalnum() or c in "-_" else "_" for c in text) or "unnamed"
 
 
-def compare(recording, tracks_path, out, delay=30.0, offset=0.0, echo=True):
+def compare(recording, tracks_path, out, delay=30.0, offset=0.0, echo=True, stands_path=None):
     """Writes summary.txt, summary.json and one SVG per paired track into out; returns the
-    summary."""
+    summary. With the airport's stand file, also where the objects parked."""
     os.makedirs(out, exist_ok=True)
     aircraft = read_recording(recording)
+    stands = read_stands(stands_path) if stands_path else []
     tracks = read_tracks(tracks_path) if os.path.exists(tracks_path) else []
     shift = offset + delay
     result = {"recording": os.path.abspath(recording), "tracks": os.path.abspath(tracks_path),
@@ -460,13 +513,20 @@ def compare(recording, tracks_path, out, delay=30.0, offset=0.0, echo=True):
     elif not tracks:
         lines.append("NO AI OBJECTS: the simulator received no AI aircraft, so there is nothing to compare")
         result["verdict"] = "no AI objects"
+    if stands_path:
+        lines.append(f"stands: {stands_path} ({len(stands)} stands)")
     pairs, unpaired = pair(tracks, aircraft, shift)
     all_samples = []
+    all_rests = []
     for track, plane in pairs:
         samples, worst_jump, outside = measure(track, plane, shift)
         all_samples.append(samples)
         name = f"{track.atc_id} (object {track.object_id})"
         summary = summarise(samples)
+        rests = parked(track, stands)
+        all_rests += rests
+        if stands_path:
+            summary["parking"] = dict(parking_summary(rests), at=rests)
         picture = f"{safe_name(track.atc_id)}_{track.object_id}.svg"
         with open(os.path.join(out, picture), "w") as f:
             f.write(svg_picture(f"{name}: {track.title} / real {plane.name} {plane.type}", track, plane, shift))
@@ -477,14 +537,20 @@ def compare(recording, tracks_path, out, delay=30.0, offset=0.0, echo=True):
                                    "picture": picture, **summary})
         lines.extend(text_block(f"{name} = {plane.name}, {len(track.points)} points"
                                 + (f", {outside} outside the truth" if outside else ""), summary))
+        if rests:
+            lines.append(parking_line(summary["parking"]))
     for track in unpaired:
         result["unpaired_objects"].append({"object": track.object_id, "atc_id": track.atc_id, "title": track.title})
         lines.append(f"{track.atc_id} (object {track.object_id}): no recorded aircraft has this registration or callsign")
     if pairs:
         overall = summarise(merge(all_samples))
+        if stands_path:
+            overall["parking"] = parking_summary(all_rests)
         result["overall"] = overall
         result.setdefault("verdict", "compared")
         lines.extend(text_block(f"OVERALL: {len(pairs)} AI objects against the truth", overall))
+        if stands_path:
+            lines.append(parking_line(overall["parking"]))
     elif tracks:
         result.setdefault("verdict", "no AI object paired")
         lines.append("NO AI OBJECT PAIRED with a recorded aircraft")
@@ -563,6 +629,13 @@ def recorded_stands(aircraft, start, end):
                 stands.append((first.lat, first.lon, first.track))
             i = j + 1
     return stands
+
+
+def run_stands(aircraft, start, end, user_lat, user_lon):
+    """The stands of the file a run writes: where the recording's aircraft stood, or where none did,
+    one where the user waits. The program takes an airport without stands for one without a stand
+    file and keeps no ground traffic there: its arrivals would never land."""
+    return recorded_stands(aircraft, start, end) or [(user_lat, user_lon, 0.0)]
 
 
 def write_airport_file(path, code, altitude_ft, stands):
@@ -660,12 +733,15 @@ def run(recording, install, out, seconds=180.0, delay=30.0, start=None, port=Non
     for model in types:
         install_aircraft(os.path.join(liveries, f"Fidelity_{model}"), model, [f"Fidelity {model}"])
     ground = ground_elevation(aircraft, begin, end)
-    stock = os.path.join(REPOSITORY, "downloads", "P3D", "archive", "stock", f"{code}.xml")
-    if code and not os.path.exists(stock):
-        stands = recorded_stands(aircraft, begin, end)
-        write_airport_file(os.path.join(program_dir, "airports", "my_thirdparty", f"{code}.xml"), code, ground,
-                           stands)
-        print(f"no stand file for {code} on the download site: {len(stands)} stands where the recording's aircraft stood")
+    stand_file = os.path.join(REPOSITORY, "downloads", "P3D", "archive", "stock", f"{code}.xml")
+    if code and not os.path.exists(stand_file):
+        stands = run_stands(aircraft, begin, end, lat, lon)
+        print(f"no stand file for {code} on the download site: {len(stands)} stands where the recording's "
+              "aircraft stood, or where the user waits")
+        written = os.path.join(program_dir, "airports", "my_thirdparty", f"{code}.xml")
+        write_airport_file(written, code, ground, stands)
+        stand_file = os.path.join(out, f"stands-{code}.xml")
+        shutil.copy(written, stand_file)
     with open(os.path.join(simulator, "standin-scenario.json"), "w") as f:
         json.dump({"user": {"title": "Stand-in Airbus A320", "atcModel": "A320", "atcId": "FIDELITY",
                             "position": {"latitude": lat, "longitude": lon, "heading": 0}},
@@ -724,7 +800,8 @@ def run(recording, install, out, seconds=180.0, delay=30.0, start=None, port=Non
     if os.path.exists(os.path.join(program_dir, "Log.txt")):
         shutil.copy(os.path.join(program_dir, "Log.txt"), os.path.join(out, "program-log.txt"))
     shutil.rmtree(work, ignore_errors=True)
-    compare(replay, os.path.join(out, "standin-tracks.csv"), out, delay=delay)
+    compare(replay, os.path.join(out, "standin-tracks.csv"), out, delay=delay,
+            stands_path=stand_file if code else None)
     return 0
 
 
@@ -738,6 +815,7 @@ def main(argv):
     c.add_argument("--delay", type=float, default=30.0)
     c.add_argument("--offset", type=float, default=0.0,
                    help="seconds to add to the recording's times to get the simulator's")
+    c.add_argument("--stands", help="the airport's stand file: where the objects parked")
     r = modes.add_parser("run", help="play the recording to the installed program, then compare")
     r.add_argument("recording")
     r.add_argument("--install", required=True, help="the installed program's folder")
@@ -748,7 +826,8 @@ def main(argv):
     r.add_argument("--port", type=int, help="the position server port (one from the process id)")
     args = parser.parse_args(argv[1:])
     if args.mode == "compare":
-        compare(args.recording, args.tracks, args.out, delay=args.delay, offset=args.offset)
+        compare(args.recording, args.tracks, args.out, delay=args.delay, offset=args.offset,
+                stands_path=args.stands)
         return 0
     return run(args.recording, args.install, args.out, seconds=args.seconds, delay=args.delay,
                start=args.start, port=args.port)

@@ -48,8 +48,9 @@ class Fixture(unittest.TestCase):
             f.write(text)
         return path
 
-    def compare(self, ground, points, atc_id="HB-JLT", stalling=False):
-        """points: (time, lat, lon, alt, heading) of object 100, on the ground or not; the summary."""
+    def compare(self, ground, points, atc_id="HB-JLT", stalling=False, stands=None):
+        """points: (time, lat, lon, alt, heading) of object 100, on the ground or not; stands:
+        (name, lat, lon, heading) of the airport's stand file; the summary."""
         recording = self.write("truth.csv", "time,hexid,lat,lon,alt,vs,track,gs,callsign,type,registration,"
                                "origin,destination,category,ground\n" +
                                "\n".join(truth_rows(ground, stalling=stalling)) + "\n")
@@ -57,7 +58,12 @@ class Fixture(unittest.TestCase):
                  f"{1 if ground else 0}" for t, lat, lon, alt, heading in points]
         tracks = self.write("tracks.csv", TRACK_HEADER + "\n".join(lines) + "\n")
         out = os.path.join(self.folder, "out")
-        fidelity.compare(recording, tracks, out, delay=DELAY, echo=False)
+        stands_path = None
+        if stands is not None:
+            stands_path = self.write("stands.xml", "<root><parkpositions>" + "".join(
+                f'<parkpos id="{name}" latitude="{lat:.7f}" longitude="{lon:.7f}" heading="{heading}"/>'
+                for name, lat, lon, heading in stands) + "</parkpositions></root>")
+        fidelity.compare(recording, tracks, out, delay=DELAY, echo=False, stands_path=stands_path)
         with open(os.path.join(out, "summary.json")) as f:
             return json.load(f)
 
@@ -151,6 +157,24 @@ class CompareTest(Fixture):
         self.assertFalse(result["sliding"])
         self.assertEqual(result["moving_seconds"], 0.0)
 
+    def test_a_long_rest_near_a_stand_is_parking_judged_by_how_far_off_the_stand(self):
+        stands = [("B32", LAT0, LON0, 90.0), ("B34", LAT0 + 1000.0 / METRES_PER_DEG_LAT, LON0, 90.0)]
+        cases = [
+            # (metres north of B32, seconds at rest, heading; rests found as (stand, m off, nose off))
+            (1.0, 40, 92.0, [("B32", 1.0, 2.0)]),
+            (10.0, 40, 90.0, [("B32", 10.0, 0.0)]),  # parked, but not on the stand
+            (0.0, 20, 90.0, []),  # a short stop
+            (200.0, 60, 90.0, []),  # at a holding point, far from every stand
+        ]
+        for north_m, seconds, heading, expected in cases:
+            with self.subTest(north_m=north_m, seconds=seconds):
+                lat = LAT0 + north_m / METRES_PER_DEG_LAT
+                points = [(START + DELAY + t, lat, LON0, 0.0, heading) for t in range(seconds + 1)]
+                parking = self.compare(True, points, stands=stands)["aircraft"][0]["parking"]
+                found = [(r["stand"], round(r["off_m"], 1), round(r["heading_off_deg"], 1)) for r in parking["at"]]
+                self.assertEqual(found, expected)
+                self.assertEqual(parking["on_the_stand"], sum(off <= 2.0 for _, off, _ in expected))
+
     def test_pairs_by_registration_or_callsign_and_names_the_unpaired(self):
         for atc_id, paired in (("HB-JLT", True), ("hbjlt", True), ("SWR12", True), ("D-AIZZ", False)):
             with self.subTest(atc_id=atc_id):
@@ -220,6 +244,10 @@ class RecordedStands(unittest.TestCase):
                 stands = fidelity.recorded_stands([self.plane(each) for each in reports], START, START + 600)
                 found = [(round((lat - LAT0) * METRES_PER_DEG_LAT), heading) for lat, _, heading in stands]
                 self.assertEqual(found, expected)
+
+    def test_where_no_aircraft_stood_the_user_has_the_one_stand(self):
+        taxiing = self.plane([(0, 0, 12, 0), (60, 370, 12, 0)])
+        self.assertEqual(fidelity.run_stands([taxiing], START, START + 600, 47.0, 8.0), [(47.0, 8.0, 0.0)])
 
     def test_the_stand_file_lists_them_for_the_program(self):
         folder = tempfile.mkdtemp(prefix="fidelity-test-")
