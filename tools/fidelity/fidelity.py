@@ -30,7 +30,7 @@ REPOSITORY = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")
 sys.path.insert(0, os.path.join(REPOSITORY, "tools", "download_site"))
 sys.path.insert(0, os.path.join(REPOSITORY, "tools", "geo"))
 from serve import start_site  # noqa: E402  (found through the paths above)
-from earth import EARTH_RADIUS_M, bearing_deg, distance_m  # noqa: E402
+from earth import EARTH_RADIUS_M, bearing_deg, destination, distance_m  # noqa: E402
 
 KNOT_MPS = 1852.0 / 3600.0
 SLIDE_MIN_KNOTS = 3.0
@@ -48,6 +48,8 @@ PARKED_SECONDS = 30.0
 REST_WITHIN_M = 0.5
 STAND_REACH_M = 50.0
 PARKED_WITHIN_M = 2.0
+# The user waits at least this far from where the recording's aircraft go on the ground.
+USER_CLEARANCE_M = 300.0
 
 
 # ---------------------------------------------------------------------------------------------
@@ -608,6 +610,25 @@ def centre_airport(aircraft, start, end, airports):
     return code, alat, alon
 
 
+def user_spot(aircraft, start, end, lat, lon, ground_ft):
+    """Where the user waits near the airport's reference point, which often lies on a runway: the
+    program removes an aircraft on the ground that comes within a wingspan of the user, and a
+    landing rolling past would vanish. The reference point where the recording's aircraft keep
+    USER_CLEARANCE_M away from it on the ground and low over it; else the spot within a kilometre
+    farthest from them."""
+    low = [(r.lat, r.lon) for plane in aircraft for r in plane.reports
+           if start <= r.time <= end and (r.ground or r.alt - ground_ft < 1500.0)]
+
+    def clearance(spot):
+        return min((distance_m(spot[0], spot[1], a, b) for a, b in low), default=math.inf)
+
+    if clearance((lat, lon)) >= USER_CLEARANCE_M:
+        return lat, lon
+    spots = [destination(lat, lon, bearing, metres) for metres in (250.0, 500.0, 750.0, 1000.0)
+             for bearing in range(0, 360, 30)]
+    return max(spots, key=clearance)
+
+
 def recorded_stands(aircraft, start, end):
     """Where the recording's aircraft stood still on the ground (reported below half a knot, within
     3 m) for half a minute or more until they moved or their next report came, between start and
@@ -716,6 +737,8 @@ def run(recording, install, out, seconds=180.0, delay=30.0, start=None, port=Non
     begin = first if start is None else start
     end = begin + seconds + 60.0  # some truth beyond the run for the delayed comparison
     code, lat, lon = centre_airport(aircraft, begin, end, read_airports(os.path.join(REPOSITORY, "data", "airports.xml")))
+    ground = ground_elevation(aircraft, begin, end)
+    lat, lon = user_spot(aircraft, begin, end, lat, lon, ground)
     print(f"user parked at {code or 'the traffic centre'} {lat:.5f} {lon:.5f}")
 
     work = tempfile.mkdtemp(prefix="work-", dir=out)
@@ -732,7 +755,6 @@ def run(recording, install, out, seconds=180.0, delay=30.0, start=None, port=Non
     types = sorted({plane.type for plane in aircraft if plane.type} | {"A320", "B738"})
     for model in types:
         install_aircraft(os.path.join(liveries, f"Fidelity_{model}"), model, [f"Fidelity {model}"])
-    ground = ground_elevation(aircraft, begin, end)
     stand_file = os.path.join(REPOSITORY, "downloads", "P3D", "archive", "stock", f"{code}.xml")
     if code and not os.path.exists(stand_file):
         stands = run_stands(aircraft, begin, end, lat, lon)

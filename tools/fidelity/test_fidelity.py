@@ -218,6 +218,26 @@ class GroundElevation(unittest.TestCase):
                 self.assertEqual(fidelity.ground_elevation([self.plane(reports)], START, START + 300), expected)
 
 
+class UserSpot(unittest.TestCase):
+    def test_the_user_waits_away_from_where_the_aircraft_go(self):
+        def rolling(east_m):
+            """An aircraft rolling north along a line east_m east of the reference point."""
+            plane = fidelity.Aircraft(1)
+            lon = LON0 + east_m / (METRES_PER_DEG_LAT * math.cos(math.radians(LAT0)))
+            plane.reports = [fidelity.Report(START + t, LAT0 + (10.0 * t - 600.0) / METRES_PER_DEG_LAT, lon,
+                                             0.0, True, 0.0, 19.0) for t in range(0, 121, 2)]
+            return plane
+
+        for east_m, moved in ((20.0, True), (400.0, False)):
+            with self.subTest(east_m=east_m):
+                lat, lon = fidelity.user_spot([rolling(east_m)], START, START + 120, LAT0, LON0, 0.0)
+                away = fidelity.distance_m(lat, lon, LAT0, LON0)
+                self.assertEqual(away > 0.0, moved)
+                self.assertGreaterEqual(min(fidelity.distance_m(lat, lon, r.lat, r.lon)
+                                            for r in rolling(east_m).reports), 300.0)
+                self.assertLessEqual(away, 1000.5)
+
+
 class RecordedStands(unittest.TestCase):
     @staticmethod
     def plane(reports):
