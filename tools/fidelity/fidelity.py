@@ -93,6 +93,17 @@ class Report:
         self.track, self.gs = track, gs
 
 
+def along_the_way(f, a, b):
+    """The share of the way from report a to report b covered at the share f of the time between
+    them. On the ground the speed changes evenly from a's reported speed to b's: a landing roll
+    braking from 130 to 45 kt over half a minute between two reports is 180 m ahead of a steady
+    pace halfway. In the air, and without speeds, the pace is steady."""
+    v0, v1 = a.gs, b.gs
+    if not (a.ground and b.ground) or v0 < 0.0 or v1 < 0.0 or v0 + v1 <= 0.0:
+        return f
+    return (v0 * f + (v1 - v0) * f * f / 2.0) / ((v0 + v1) / 2.0)
+
+
 class Aircraft:
     """One real aircraft of the recording: its names and its reports in time order."""
 
@@ -126,9 +137,10 @@ class Aircraft:
         if b.time - a.time > MAX_TRUTH_GAP_SECONDS:
             return None
         f = 0.0 if b.time == a.time else (t - a.time) / (b.time - a.time)
+        f_along = along_the_way(f, a, b)
         # Longitudes across the antimeridian take the short way.
         dlon = angle_diff(b.lon, a.lon)
-        return (a.lat + (b.lat - a.lat) * f, (a.lon + dlon * f + 180.0) % 360.0 - 180.0,
+        return (a.lat + (b.lat - a.lat) * f_along, (a.lon + dlon * f_along + 180.0) % 360.0 - 180.0,
                 a.alt + (b.alt - a.alt) * f, a.ground if f < 0.5 else b.ground)
 
 

@@ -218,6 +218,21 @@ class GroundElevation(unittest.TestCase):
                 self.assertEqual(fidelity.ground_elevation([self.plane(reports)], START, START + 300), expected)
 
 
+class Truth(unittest.TestCase):
+    def test_between_two_reports_on_the_ground_the_speed_changes_evenly(self):
+        # 1517 m east in 32 s, from 132 to 44 kt: braking evenly on the ground, it covers 1760 of
+        # its 2816 knot-seconds in the first 16 s; in the air the pace is steady.
+        metres, seconds = 1517.0, 32.0
+        for ground, halfway_m in ((True, metres * 1760 / 2816), (False, metres / 2)):
+            with self.subTest(ground=ground):
+                plane = fidelity.Aircraft(1)
+                east = metres / (METRES_PER_DEG_LAT * math.cos(math.radians(LAT0)))
+                plane.reports = [fidelity.Report(START, LAT0, LON0, 0.0, ground, 90.0, 132.0),
+                                 fidelity.Report(START + seconds, LAT0, LON0 + east, 0.0, ground, 90.0, 44.0)]
+                lat, lon, _, _ = plane.at(START + seconds / 2)
+                self.assertAlmostEqual(fidelity.distance_m(LAT0, LON0, lat, lon), halfway_m, delta=1.0)
+
+
 class UserSpot(unittest.TestCase):
     def test_the_user_waits_away_from_where_the_aircraft_go(self):
         def rolling(east_m):
