@@ -40,6 +40,11 @@ SLIDE_MAX_DEGREES = 10.0
 SPAN_SECONDS = 1.0
 # Truth is not interpolated across gaps longer than this: the recorder lost the aircraft there.
 MAX_TRUTH_GAP_SECONDS = 120.0
+# Nor between two reports on the ground further apart than the program's delay: shown before the
+# later report has come, the aircraft cannot know where it goes, and on the ground an aircraft
+# stops and sets off again where the reports do not say (a minute's gap holds a stop at a
+# holding point as often as a steady taxi).
+MAX_GROUND_TRUTH_GAP_SECONDS = 30.0
 # A step is judged against the object's own pace over this many steps either side of it.
 PACE_STEPS = 5
 # Resting on the ground this long, within a few centimetres, near a stand of the airport's stand
@@ -134,7 +139,8 @@ class Aircraft:
         else:
             i = min(max(bisect.bisect_right(times, t), 1), len(times) - 1)
             a, b = self.reports[i - 1], self.reports[i]
-        if b.time - a.time > MAX_TRUTH_GAP_SECONDS:
+        gap = MAX_GROUND_TRUTH_GAP_SECONDS if a.ground and b.ground else MAX_TRUTH_GAP_SECONDS
+        if b.time - a.time > gap:
             return None
         f = 0.0 if b.time == a.time else (t - a.time) / (b.time - a.time)
         f_along = along_the_way(f, a, b)
@@ -284,19 +290,27 @@ def measure(track, plane, shift):
         phase = "ground" if truth[3] else "air"
         samples[phase]["position_m"].append(distance_m(p.lat, p.lon, truth[0], truth[1]))
     steps = [distance_m(a.lat, a.lon, b.lat, b.lon) for a, b in zip(track.points, track.points[1:])]
+    # A jump is the part of a step that neither the real aircraft's motion over the same time nor
+    # the object's own pace either side of it explains: a frame the simulator was late with is no
+    # jump, nor is a steady roll where the truth's positions stall and leap (receivers stamp some
+    # fixes late), but a position out of line is. Nor is a step that makes up for the one before
+    # or after it, short for its time: the simulator stamped the frame between them late, and at
+    # take-off speed a frame's few milliseconds are a metre.
+    excess, short = [], []
+    for i, (a, b) in enumerate(zip(track.points, track.points[1:])):
+        ta, tb = truth_at[a.time], truth_at[b.time]
+        moved = distance_m(ta[0], ta[1], tb[0], tb[1]) if ta and tb else 0.0
+        paced = own_pace(track.points, steps, i) * (b.time - a.time)
+        excess.append(steps[i] - max(moved, paced))
+        short.append(max(0.0, paced - steps[i]))
     for i, (a, b) in enumerate(zip(track.points, track.points[1:])):
         truth = truth_at[b.time]
         phase = "ground" if (truth[3] if truth else b.ground) else "air"
         s = samples[phase]
         step = steps[i]
         s["step_m"].append(step)
-        # A jump is the part of a step that neither the real aircraft's motion over the same time
-        # nor the object's own pace either side of it explains: a frame the simulator was late with
-        # is no jump, nor is a steady roll where the truth's positions stall and leap (receivers
-        # stamp some fixes late), but a position out of line is.
-        ta = truth_at[a.time]
-        moved = distance_m(ta[0], ta[1], truth[0], truth[1]) if ta and truth else 0.0
-        jump = max(0.0, step - max(moved, own_pace(track.points, steps, i) * (b.time - a.time)))
+        made_up = max([short[j] for j in (i - 1, i + 1) if 0 <= j < len(short)] + [0.0])
+        jump = max(0.0, excess[i] - made_up)
         s["jump_m"].append(jump)
         if worst_jump is None or jump > worst_jump["metres"]:
             worst_jump = {"metres": jump, "from_time": a.time, "to_time": b.time}

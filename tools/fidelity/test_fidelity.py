@@ -120,6 +120,15 @@ class CompareTest(Fixture):
                 ground = self.compare(True, points, stalling=True)["aircraft"][0]["ground"]
                 self.assertAlmostEqual(ground["largest_jump_m"], jump_m, delta=0.05)
 
+    def test_a_frame_stamped_late_is_no_jump(self):
+        # The frame between two steps stamped a quarter second late: the step before is short for
+        # its time, the one after long for its own; together they keep the pace.
+        points = self.on_truth(True)
+        t, lat, lon, alt, h = points[40]
+        points[40] = (t + 0.25, lat, lon, alt, h)
+        ground = self.compare(True, points)["aircraft"][0]["ground"]
+        self.assertAlmostEqual(ground["largest_jump_m"], 0.0, delta=0.05)
+
     def test_a_sideways_taxi_is_flagged_as_sliding(self):
         # Tail first along the nose line is a pushback, not a slide; 15 degrees off it is.
         for heading, sliding, pushback in ((0.0, False, False), (8.0, False, False), (90.0, True, False),
@@ -220,10 +229,10 @@ class GroundElevation(unittest.TestCase):
 
 class Truth(unittest.TestCase):
     def test_between_two_reports_on_the_ground_the_speed_changes_evenly(self):
-        # 1517 m east in 32 s, from 132 to 44 kt: braking evenly on the ground, it covers 1760 of
-        # its 2816 knot-seconds in the first 16 s; in the air the pace is steady.
-        metres, seconds = 1517.0, 32.0
-        for ground, halfway_m in ((True, metres * 1760 / 2816), (False, metres / 2)):
+        # 1300 m east in 28 s, from 132 to 44 kt: braking evenly on the ground, it covers 1540 of
+        # its 2464 knot-seconds in the first 14 s; in the air the pace is steady.
+        metres, seconds = 1300.0, 28.0
+        for ground, halfway_m in ((True, metres * 1540 / 2464), (False, metres / 2)):
             with self.subTest(ground=ground):
                 plane = fidelity.Aircraft(1)
                 east = metres / (METRES_PER_DEG_LAT * math.cos(math.radians(LAT0)))
@@ -231,6 +240,16 @@ class Truth(unittest.TestCase):
                                  fidelity.Report(START + seconds, LAT0, LON0 + east, 0.0, ground, 90.0, 44.0)]
                 lat, lon, _, _ = plane.at(START + seconds / 2)
                 self.assertAlmostEqual(fidelity.distance_m(LAT0, LON0, lat, lon), halfway_m, delta=1.0)
+
+    def test_it_is_not_guessed_across_a_gap_the_program_could_not_see_beyond(self):
+        # On the ground beyond the 30 s delay, in the air beyond two minutes.
+        for ground, gap, known in ((True, 30.0, True), (True, 40.0, False), (False, 100.0, True),
+                                   (False, 130.0, False)):
+            with self.subTest(ground=ground, gap=gap):
+                plane = fidelity.Aircraft(1)
+                plane.reports = [fidelity.Report(START, LAT0, LON0, 0.0, ground, 0.0, 10.0),
+                                 fidelity.Report(START + gap, LAT0 + 0.001, LON0, 0.0, ground, 0.0, 10.0)]
+                self.assertEqual(plane.at(START + gap / 2) is not None, known)
 
 
 class UserSpot(unittest.TestCase):
