@@ -45,6 +45,9 @@ MAX_TRUTH_GAP_SECONDS = 120.0
 # stops and sets off again where the reports do not say (a minute's gap holds a stop at a
 # holding point as often as a steady taxi).
 MAX_GROUND_TRUTH_GAP_SECONDS = 30.0
+# Reported speeds whose mean is within this share of the pace between two reports are the
+# aircraft's own.
+TRUSTED_SPEED_SHARE = 0.25
 # A step is judged against the object's own pace over this many steps either side of it.
 PACE_STEPS = 5
 # Resting on the ground this long, within a few centimetres, near a stand of the airport's stand
@@ -102,11 +105,17 @@ def along_the_way(f, a, b):
     """The share of the way from report a to report b covered at the share f of the time between
     them. On the ground the speed changes evenly from a's reported speed to b's: a landing roll
     braking from 130 to 45 kt over half a minute between two reports is 180 m ahead of a steady
-    pace halfway. In the air, and without speeds, the pace is steady."""
+    pace halfway. In the air the pace is steady, and on the ground where the two speeds do not
+    agree with the way the aircraft went in the time (within a quarter): some feeds report 0 kt
+    for a speed they do not know, in the middle of a take-off run."""
     v0, v1 = a.gs, b.gs
-    if not (a.ground and b.ground) or v0 < 0.0 or v1 < 0.0 or v0 + v1 <= 0.0:
+    if not (a.ground and b.ground) or v0 < 0.0 or v1 < 0.0 or b.time <= a.time:
         return f
-    return (v0 * f + (v1 - v0) * f * f / 2.0) / ((v0 + v1) / 2.0)
+    pace = distance_m(a.lat, a.lon, b.lat, b.lon) / (b.time - a.time) / KNOT_MPS
+    mean = (v0 + v1) / 2.0
+    if mean <= 0.0 or abs(mean - pace) > TRUSTED_SPEED_SHARE * pace:
+        return f
+    return (v0 * f + (v1 - v0) * f * f / 2.0) / mean
 
 
 class Aircraft:

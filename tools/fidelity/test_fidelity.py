@@ -230,14 +230,16 @@ class GroundElevation(unittest.TestCase):
 class Truth(unittest.TestCase):
     def test_between_two_reports_on_the_ground_the_speed_changes_evenly(self):
         # 1300 m east in 28 s, from 132 to 44 kt: braking evenly on the ground, it covers 1540 of
-        # its 2464 knot-seconds in the first 14 s; in the air the pace is steady.
+        # its 2464 knot-seconds in the first 14 s; in the air the pace is steady, and where the
+        # later speed is an unknown reported as 0.
         metres, seconds = 1300.0, 28.0
-        for ground, halfway_m in ((True, metres * 1540 / 2464), (False, metres / 2)):
-            with self.subTest(ground=ground):
+        for ground, last_kt, halfway_m in ((True, 44.0, metres * 1540 / 2464), (False, 44.0, metres / 2),
+                                           (True, 0.0, metres / 2)):
+            with self.subTest(ground=ground, last_kt=last_kt):
                 plane = fidelity.Aircraft(1)
                 east = metres / (METRES_PER_DEG_LAT * math.cos(math.radians(LAT0)))
                 plane.reports = [fidelity.Report(START, LAT0, LON0, 0.0, ground, 90.0, 132.0),
-                                 fidelity.Report(START + seconds, LAT0, LON0 + east, 0.0, ground, 90.0, 44.0)]
+                                 fidelity.Report(START + seconds, LAT0, LON0 + east, 0.0, ground, 90.0, last_kt)]
                 lat, lon, _, _ = plane.at(START + seconds / 2)
                 self.assertAlmostEqual(fidelity.distance_m(LAT0, LON0, lat, lon), halfway_m, delta=1.0)
 
