@@ -50,11 +50,12 @@ MAX_GROUND_TRUTH_GAP_SECONDS = 30.0
 TRUSTED_SPEED_SHARE = 0.25
 # A step is judged against the object's own pace over this many steps either side of it.
 PACE_STEPS = 5
-# Resting on the ground this long, within a few centimetres, near a stand of the airport's stand
-# file, the object is parked there; it is parked on the stand within PARKED_WITHIN_M of it.
+# Resting on the ground this long, within a few centimetres, inside a stand's radius (the room
+# the stand file gives an aircraft parked there), the object is parked at that stand; it is parked
+# on the stand within PARKED_WITHIN_M of it.
 PARKED_SECONDS = 30.0
 REST_WITHIN_M = 0.5
-STAND_REACH_M = 50.0
+DEFAULT_STAND_RADIUS_M = 30.0
 PARKED_WITHIN_M = 2.0
 # The user waits at least this far from where the recording's aircraft go on the ground.
 USER_CLEARANCE_M = 300.0
@@ -357,19 +358,21 @@ def measure(track, plane, shift):
 
 
 def read_stands(path):
-    """The stands of a stand file: (name, lat, lon, heading); none without a readable file."""
+    """The stands of a stand file: (name, lat, lon, heading, radius in metres); none without a
+    readable file."""
     try:
         root = ET.parse(path).getroot()
     except (OSError, ET.ParseError):
         return []
-    return [(p.get("id", ""), float(p.get("latitude")), float(p.get("longitude")), float(p.get("heading", 0)))
-            for p in root.iter("parkpos")]
+    return [(p.get("id", ""), float(p.get("latitude")), float(p.get("longitude")), float(p.get("heading", 0)),
+             float(p.get("radius", DEFAULT_STAND_RADIUS_M))) for p in root.iter("parkpos")]
 
 
 def parked(track, stands):
-    """Each rest of the object on the ground long enough to be parked, near a stand: the nearest
-    stand, how far from it and how far its nose is off the stand's heading. A rest far from every
-    stand (at a holding point, where its reports ended on a taxiway) is no parking."""
+    """Each rest of the object on the ground long enough to be parked, inside a stand's radius:
+    the nearest such stand, how far from it and how far its nose is off the stand's heading. A
+    rest outside every stand (at a holding point, on the apron where its reports ended) is no
+    parking."""
     out = []
     points = track.points
     i = 0
@@ -380,12 +383,13 @@ def parked(track, stands):
                 distance_m(first.lat, first.lon, points[j + 1].lat, points[j + 1].lon) <= REST_WITHIN_M:
             j += 1
         rest = points[j]
-        if first.ground and rest.time - first.time >= PARKED_SECONDS and stands:
-            name, lat, lon, heading = min(stands, key=lambda st: distance_m(rest.lat, rest.lon, st[1], st[2]))
-            off_m = distance_m(rest.lat, rest.lon, lat, lon)
-            if off_m <= STAND_REACH_M:
-                out.append({"stand": name, "from_time": first.time, "seconds": rest.time - first.time,
-                            "off_m": off_m, "heading_off_deg": abs(angle_diff(rest.heading, heading))})
+        inside = [(distance_m(rest.lat, rest.lon, lat, lon), name, heading)
+                  for name, lat, lon, heading, radius in stands
+                  if distance_m(rest.lat, rest.lon, lat, lon) <= radius]
+        if first.ground and rest.time - first.time >= PARKED_SECONDS and inside:
+            off_m, name, heading = min(inside)
+            out.append({"stand": name, "from_time": first.time, "seconds": rest.time - first.time,
+                        "off_m": off_m, "heading_off_deg": abs(angle_diff(rest.heading, heading))})
         i = j + 1
     return out
 

@@ -50,7 +50,7 @@ class Fixture(unittest.TestCase):
 
     def compare(self, ground, points, atc_id="HB-JLT", stalling=False, stands=None):
         """points: (time, lat, lon, alt, heading) of object 100, on the ground or not; stands:
-        (name, lat, lon, heading) of the airport's stand file; the summary."""
+        (name, lat, lon, heading, radius) of the airport's stand file; the summary."""
         recording = self.write("truth.csv", "time,hexid,lat,lon,alt,vs,track,gs,callsign,type,registration,"
                                "origin,destination,category,ground\n" +
                                "\n".join(truth_rows(ground, stalling=stalling)) + "\n")
@@ -61,8 +61,8 @@ class Fixture(unittest.TestCase):
         stands_path = None
         if stands is not None:
             stands_path = self.write("stands.xml", "<root><parkpositions>" + "".join(
-                f'<parkpos id="{name}" latitude="{lat:.7f}" longitude="{lon:.7f}" heading="{heading}"/>'
-                for name, lat, lon, heading in stands) + "</parkpositions></root>")
+                f'<parkpos id="{name}" latitude="{lat:.7f}" longitude="{lon:.7f}" heading="{heading}" '
+                f'radius="{radius}"/>' for name, lat, lon, heading, radius in stands) + "</parkpositions></root>")
         fidelity.compare(recording, tracks, out, delay=DELAY, echo=False, stands_path=stands_path)
         with open(os.path.join(out, "summary.json")) as f:
             return json.load(f)
@@ -167,13 +167,13 @@ class CompareTest(Fixture):
         self.assertEqual(result["moving_seconds"], 0.0)
 
     def test_a_long_rest_near_a_stand_is_parking_judged_by_how_far_off_the_stand(self):
-        stands = [("B32", LAT0, LON0, 90.0), ("B34", LAT0 + 1000.0 / METRES_PER_DEG_LAT, LON0, 90.0)]
+        stands = [("B32", LAT0, LON0, 90.0, 24.0), ("B34", LAT0 + 1000.0 / METRES_PER_DEG_LAT, LON0, 90.0, 24.0)]
         cases = [
             # (metres north of B32, seconds at rest, heading; rests found as (stand, m off, nose off))
             (1.0, 40, 92.0, [("B32", 1.0, 2.0)]),
             (10.0, 40, 90.0, [("B32", 10.0, 0.0)]),  # parked, but not on the stand
             (0.0, 20, 90.0, []),  # a short stop
-            (200.0, 60, 90.0, []),  # at a holding point, far from every stand
+            (30.0, 60, 90.0, []),  # on the apron beside it, outside its radius
         ]
         for north_m, seconds, heading, expected in cases:
             with self.subTest(north_m=north_m, seconds=seconds):
