@@ -41,7 +41,7 @@ SPAN_SECONDS = 1.0
 # Truth is not interpolated across gaps longer than this: the recorder lost the aircraft there.
 MAX_TRUTH_GAP_SECONDS = 120.0
 # Nor between two reports on the ground further apart than the program's delay: shown before the
-# later report has come, the aircraft cannot know where it goes, and on the ground an aircraft
+# later report has come, the program cannot know where it goes, and on the ground an aircraft
 # stops and sets off again where the reports do not say (a minute's gap holds a stop at a
 # holding point as often as a steady taxi).
 MAX_GROUND_TRUTH_GAP_SECONDS = 30.0
@@ -57,7 +57,8 @@ PARKED_SECONDS = 30.0
 REST_WITHIN_M = 0.5
 DEFAULT_STAND_RADIUS_M = 30.0
 PARKED_WITHIN_M = 2.0
-# The user waits at least this far from where the recording's aircraft go on the ground.
+# The user waits at least this far from where the recording's aircraft go on the ground or low
+# over it.
 USER_CLEARANCE_M = 300.0
 
 
@@ -156,8 +157,10 @@ class Aircraft:
         f_along = along_the_way(f, a, b)
         # Longitudes across the antimeridian take the short way.
         dlon = angle_diff(b.lon, a.lon)
+        # Reports on the ground carry no altitude (0): none is known between them and the air.
+        alt = None if a.ground or b.ground else a.alt + (b.alt - a.alt) * f
         return (a.lat + (b.lat - a.lat) * f_along, (a.lon + dlon * f_along + 180.0) % 360.0 - 180.0,
-                a.alt + (b.alt - a.alt) * f, a.ground if f < 0.5 else b.ground)
+                alt, a.ground if f < 0.5 else b.ground)
 
 
 def read_recording(path):
@@ -180,7 +183,15 @@ def read_recording(path):
                                         float(get("track") or 0), float(get("gs") or 0)))
     for plane in aircraft.values():
         plane.reports.sort(key=lambda r: r.time)
+        plane.reports = without_lone_flights(plane.reports)
     return list(aircraft.values())
+
+
+def without_lone_flights(reports):
+    """The reports without any single one in the air between two on the ground: that is a
+    receiver's mistake (OpenSky has a taxiing aircraft at 34000 ft for a second), not a hop."""
+    return [r for i, r in enumerate(reports)
+            if r.ground or not (0 < i < len(reports) - 1 and reports[i - 1].ground and reports[i + 1].ground)]
 
 
 class TrackPoint:
@@ -335,7 +346,7 @@ def measure(track, plane, shift):
         ta, tb = truth_at[a.time], truth_at[b.time]
         phase = "ground" if (tb[3] if tb else b.ground) else "air"
         s = samples[phase]
-        if ta and tb:
+        if ta and tb and ta[2] is not None and tb[2] is not None:
             s["vs_diff_fpm"].append(((b.alt - a.alt) - (tb[2] - ta[2])) / dt * 60.0)
         if a.ground and b.ground:
             metres = distance_m(a.lat, a.lon, b.lat, b.lon)
@@ -383,9 +394,10 @@ def parked(track, stands):
                 distance_m(first.lat, first.lon, points[j + 1].lat, points[j + 1].lon) <= REST_WITHIN_M:
             j += 1
         rest = points[j]
-        inside = [(distance_m(rest.lat, rest.lon, lat, lon), name, heading)
-                  for name, lat, lon, heading, radius in stands
-                  if distance_m(rest.lat, rest.lon, lat, lon) <= radius]
+        inside = [(off, name, heading) for off, name, heading, radius in
+                  ((distance_m(rest.lat, rest.lon, lat, lon), name, heading, radius)
+                   for name, lat, lon, heading, radius in stands)
+                  if off <= radius]
         if first.ground and rest.time - first.time >= PARKED_SECONDS and inside:
             off_m, name, heading = min(inside)
             out.append({"stand": name, "from_time": first.time, "seconds": rest.time - first.time,

@@ -90,7 +90,11 @@ class CompareTest(Fixture):
                         self.assertAlmostEqual(phase["position_error_m"][which], east_m, delta=0.05)
                     # Matching the truth's climb and speed: no vertical speed difference, no jump,
                     # only the truth's own steps.
-                    self.assertAlmostEqual(phase["vertical_speed_diff_fpm"]["p95"], 0.0, delta=1.0)
+                    vertical_speed_diff = phase["vertical_speed_diff_fpm"]["p95"]
+                    if ground:  # reports on the ground carry no altitude to compare with
+                        self.assertIsNone(vertical_speed_diff)
+                    else:
+                        self.assertAlmostEqual(vertical_speed_diff, 0.0, delta=1.0)
                     self.assertAlmostEqual(phase["largest_jump_m"], 0.0, delta=0.05)
                     self.assertAlmostEqual(phase["largest_step_m"], 5.0, delta=0.05)
 
@@ -252,6 +256,24 @@ class Truth(unittest.TestCase):
                 plane.reports = [fidelity.Report(START, LAT0, LON0, 0.0, ground, 0.0, 10.0),
                                  fidelity.Report(START + gap, LAT0 + 0.001, LON0, 0.0, ground, 0.0, 10.0)]
                 self.assertEqual(plane.at(START + gap / 2) is not None, known)
+
+
+    def test_a_lone_report_in_the_air_is_dropped_and_no_altitude_is_known_from_the_ground(self):
+        # Taxiing for 10 s with a report at 34000 ft among them, then climbing from 1500 ft.
+        rows = [(t, 0.0, True) for t in range(10) if t != 5] + [(5, 34000.0, False)] + \
+               [(t, 1500.0 + 60.0 * (t - 10), False) for t in (10, 11, 12)]
+        folder = tempfile.mkdtemp(prefix="fidelity-test-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        path = os.path.join(folder, "truth.csv")
+        with open(path, "w") as f:
+            f.write("time,hexid,lat,lon,alt,vs,track,gs,callsign,type,registration,origin,destination,"
+                    "category,ground\n")
+            f.writelines(f"{START + t:.2f},1,{LAT0 + t * 1e-5:.7f},{LON0},{alt},0,0,20,SWR12,A320,,,,,"
+                         f"{1 if ground else 0}\n" for t, alt, ground in rows)
+        plane, = fidelity.read_recording(path)
+        self.assertTrue(plane.at(START + 5.0)[3])
+        self.assertIsNone(plane.at(START + 9.5)[2])
+        self.assertAlmostEqual(plane.at(START + 11.5)[2], 1590.0)
 
 
 class UserSpot(unittest.TestCase):
