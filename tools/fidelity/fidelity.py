@@ -531,7 +531,8 @@ def text_block(name, summary):
                           for what in ("heading", "bank", "pitch"))
         lines.append(f"    rates deg/s: {rates}")
         vs = s["vertical_speed_diff_fpm"]
-        lines.append(f"    vertical speed difference ft/min: median {fmt(vs['median'], 0)} p95 {fmt(vs['p95'], 0)}")
+        if vs["median"] is not None:
+            lines.append(f"    vertical speed difference ft/min: median {fmt(vs['median'], 0)} p95 {fmt(vs['p95'], 0)}")
         if phase == "ground":
             sl = s["sliding"]
             verdict = "SLIDING" if sl["sliding"] else "no sliding"
