@@ -142,7 +142,11 @@ bool LiveTraffic::acceptAfterPushback(LiveAircraft& aircraft, PositionBlock& poi
     if (aircraft.phase == AcPhase::PushingBack) {
         if (aircraft.pushbackCounter == 2 && !settings::STRAIGHT_PBS_ONLY.value()) {
             if (const std::optional<double> heading = reportedNose(point)) {
-                aircraft.turnRight = wrapPi(*heading - aircraft.sim.heading) > 0.0;
+                // A pushed aircraft's nose never points the way it is pushed: a report that does
+                // gives the way it goes (some feeds send the track over the ground on the apron
+                // too), and the tail swings to that side, the nose to the other.
+                const double off = wrapPi(*heading - aircraft.sim.heading);
+                aircraft.turnRight = std::fabs(off) > pi / 2.0 ? wrapPi(off - pi) > 0.0 : off > 0.0;
                 aircraft.turnDirectionKnown = true;
             }
         }

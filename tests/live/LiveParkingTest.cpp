@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,32 @@ TEST_F(LiveParkingTest, APushbackGoesStraightBackTwoAndAHalfStandsThenTurns) {
         EXPECT_LT(mostBehind, -2.5 * 24.0 * 0.9);
         EXPECT_NEAR(std::remainder(headingPushedBack, 2 * pi), straightOnly ? 0.0 : -0.5 * pi,
                     20.0 * pi / 180.0);
+    }
+}
+
+TEST_F(LiveParkingTest, ThePushbackTurnsTheTailToTheSideTheReportsGo) {
+    // Pushed from a gate facing north at 1.5 m/s. A nose reported west of north turns the nose
+    // west; a track over the ground a little off the way back (the tail already swinging to
+    // that side) turns the tail that way.
+    struct Case {
+        double reported;  // degrees
+        double noseAfter;  // radians
+    };
+    for (const Case c : {Case{160.0, -0.5 * pi}, Case{300.0, -0.5 * pi}, Case{200.0, 0.5 * pi}}) {
+        SCOPED_TRACE(c.reported);
+        traffic.resetRunState();
+        airport.stands[0].liveClaimed = false;
+        simulator.queues_.creations.clear();
+        runState.liveTickCount = 0;
+        std::vector<realtraffic::TrafficReport> reports = standing();
+        for (int second = 70; second <= 110; second += 2)
+            reports.push_back(at(second, 5, -6 - 1.5 * (second - 68), 3, c.reported));
+        std::optional<double> noseAfter;
+        fly(reports, 3000 + 11500, [&](const LiveAircraft& ac) {
+            if (!noseAfter && ac.phase == AcPhase::PushedBack) noseAfter = ac.sim.heading;
+        });
+        ASSERT_TRUE(noseAfter.has_value());
+        EXPECT_NEAR(std::remainder(*noseAfter - c.noseAfter, 2 * pi), 0.0, 20.0 * pi / 180.0);
     }
 }
 
