@@ -108,6 +108,9 @@ struct LiveAircraft {
     bool turnInPlace = false;
     bool pivotFirst = false;  // its way sets out too far off its nose: it turns on the spot first
     bool tailFirst = false;  // a tug pushes it along this segment: it moves against its nose
+    // Released from its pushback while the tug may still be pushing: slow legs that go on
+    // behind it are pushed too, until one goes ahead of its nose.
+    bool pushedOn = false;
     double targetHeading = 0.0;
     double turnRate = 0.0;  // radians per tick
     // The last tick it stood still on the ground (waiting, or turning on the spot): it gathers

@@ -112,6 +112,21 @@ std::optional<GroundCurve> curveOffTheNose(const LiveAircraft& aircraft, double 
 // turn-off reported 100 m beyond, it would sweep round the whole way and pass the corner far
 // behind the real aircraft: the roll is driven straight, halved until the curve is left to the
 // bend itself.
+// A pushback goes on where the reports do: the pushback planned from the stand is often
+// shorter than the real one, which bends away and pauses. A slow leg behind the tail of an
+// aircraft just pushed back is the tug's, not the start of a taxi that turns it round on the
+// spot, drives the way back nose first and turns round again at its end.
+bool pushedFurther(const LiveAircraft& aircraft, const PositionBlock& from,
+                   const PositionBlock& to) {
+    constexpr double pushKnots = 10.0;
+    constexpr double shortestLegNm = 2.0 / 1852.0;
+    if (!aircraft.pushedOn || to.airborne || to.groundSpeed > pushKnots ||
+        common::distanceNm(at(from), at(to)) < shortestLegNm)
+        return false;
+    const double way = common::initialBearing(at(from), at(to));
+    return std::fabs(wrapPi(way - aircraft.sim.heading - pi)) < pi / 2.0;
+}
+
 bool leadsInLong(const std::deque<PositionBlock>& stream) {
     const double leadIn = common::distanceNm(at(stream[0]), at(stream[1]));
     return leadIn > metres100Nm && leadIn > 2.0 * common::distanceNm(at(stream[1]), at(stream[2]));
@@ -197,7 +212,10 @@ double LiveTraffic::planGroundSegment(LiveAircraft& aircraft) {
         leaveStand(aircraft);
     } else if (!stream[1].stationary) {
         aircraft.tailFirst = aircraft.phase == AcPhase::Taxi && !aircraft.departing &&
-                             !aircraft.landingRoll && movesTailFirst(stream[0], stream[1]);
+                             !aircraft.landingRoll &&
+                             (movesTailFirst(stream[0], stream[1]) ||
+                              pushedFurther(aircraft, stream[0], stream[1]));
+        aircraft.pushedOn = aircraft.pushedOn && aircraft.tailFirst;
         if (stream.size() >= 3) {
             if (stream[2].stationary) {
                 splitWhenNeeded(aircraft);

@@ -163,6 +163,7 @@ bool LiveTraffic::acceptAfterPushback(LiveAircraft& aircraft, PositionBlock& poi
     point.stationary = false;
     if (aircraft.extensionCount > 0) endExtension(aircraft);
     aircraft.turnDirectionKnown = false;
+    aircraft.pushedOn = true;
     setPhase(aircraft, AcPhase::Taxi);
     aircraft.standId.clear();
     aircraft.standNumber = 0;

@@ -133,6 +133,54 @@ TEST_F(LiveParkingTest, ThePushbackTurnsTheTailToTheSideTheReportsGo) {
     }
 }
 
+TEST_F(LiveParkingTest, APushbackLongerThanPlannedGoesOnTailFirst) {
+    // Pushed at 1.5 m/s, 60 m south, then 110 m on towards the south-west; a pause; then it
+    // taxis off north-east under its own power. Reported by a feed that sends the way it goes.
+    const double southWest = 225.0 * pi / 180.0;
+    std::vector<realtraffic::TrafficReport> reports = standing();
+    const auto reportAt = [&](int second, const common::GeoPoint& p, double knots, double track) {
+        realtraffic::TrafficReport r = at(second, 0, 0, knots, track);
+        r.latitude = p.latitude;
+        r.longitude = p.longitude;
+        reports.push_back(r);
+    };
+    for (int second = 70; second <= 108; second += 2)
+        reports.push_back(at(second, 5, -6 - 1.5 * (second - 68), 3, 185));
+    const realtraffic::TrafficReport bend = reports.back();
+    const common::GeoPoint turned{bend.latitude, bend.longitude};
+    for (int second = 110; second <= 180; second += 2)
+        reportAt(second, common::destinationPoint(turned, southWest, 1.5 * (second - 108) / 1852.0),
+                 3, 225);
+    const common::GeoPoint paused{reports.back().latitude, reports.back().longitude};
+    for (int second = 184; second <= 200; second += 4) reportAt(second, paused, 0, 225);
+    for (int second = 204; second <= 260; second += 4)
+        reportAt(second, common::destinationPoint(paused, pi / 4, 4.0 * (second - 200) / 1852.0), 8,
+                 45);
+    int noseFirstSouthWest = 0;
+    int tailFirstSouthWest = 0;
+    int noseFirstNorthEast = 0;
+    common::GeoPoint previous{};
+    fly(reports, 3000 + 29000, [&](const LiveAircraft& ac) {
+        const common::GeoPoint now{ac.sim.latitude, ac.sim.longitude};
+        if (previous.latitude != 0.0 && metresBetween(previous, now) > 0.005) {
+            const double moving = common::initialBearing(previous, now);
+            const bool noseFirst = std::fabs(std::remainder(ac.sim.heading - moving, 2 * pi)) < pi / 6;
+            const bool tailFirst =
+                std::fabs(std::remainder(ac.sim.heading + pi - moving, 2 * pi)) < pi / 6;
+            if (std::fabs(std::remainder(moving - southWest, 2 * pi)) < pi / 4) {
+                noseFirstSouthWest += noseFirst;
+                tailFirstSouthWest += tailFirst;
+            } else if (std::fabs(std::remainder(moving - pi / 4, 2 * pi)) < pi / 4) {
+                noseFirstNorthEast += noseFirst;
+            }
+        }
+        previous = now;
+    });
+    EXPECT_EQ(noseFirstSouthWest, 0) << "the way it was pushed is no taxi";
+    EXPECT_GT(tailFirstSouthWest, 3000);
+    EXPECT_GT(noseFirstNorthEast, 1000) << "taxiing off under its own power";
+}
+
 TEST_F(LiveParkingTest, APushbackBeginsWhenTheRealOneDid) {
     // Its reports reach the program 30 s before they are due, and the aircraft should leave with
     // the real one, 30 s late as all traffic, not with the reports' arrival. Pushed back at
