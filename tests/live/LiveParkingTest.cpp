@@ -17,7 +17,16 @@ using test::origin;
 
 constexpr double pi = std::numbers::pi;
 
-class LiveParkingTest : public test::LiveParkingFixture {};
+class LiveParkingTest : public test::LiveParkingFixture {
+protected:
+    // Back to before the first report, for the next case of a table.
+    void startOver() {
+        traffic.resetRunState();
+        for (airports::Stand& stand : airport.stands) stand.liveClaimed = false;
+        simulator.queues_.creations.clear();
+        runState.liveTickCount = 0;
+    }
+};
 
 TEST_F(LiveParkingTest, AnAircraftStandingAtAGateIsCreatedOnItAndTheStaticOneMakesWay) {
     bool claimed = false;
@@ -57,9 +66,7 @@ TEST_F(LiveParkingTest, LeavingTheGateByTheSideTheFirstReportLiesOn) {
         ASSERT_NE(aircraft(), nullptr);
         EXPECT_NE(std::find(phases.begin(), phases.end(), c.leaving), phases.end());
         EXPECT_FALSE(airport.stands[0].liveClaimed);
-        traffic.resetRunState();
-        runState.liveTickCount = 0;
-        airport.stands[0].liveClaimed = false;
+        startOver();
     }
 }
 
@@ -76,10 +83,7 @@ TEST_F(LiveParkingTest, APushbackGoesStraightBackTwoAndAHalfStandsThenTurns) {
     // are to be straight only.
     for (const bool straightOnly : {false, true}) {
         SCOPED_TRACE(straightOnly ? "straight only" : "turning");
-        traffic.resetRunState();
-        airport.stands[0].liveClaimed = false;
-        simulator.queues_.creations.clear();
-        runState.liveTickCount = 0;
+        startOver();
         settings::STRAIGHT_PBS_ONLY.setCurrent(straightOnly);
         std::vector<realtraffic::TrafficReport> reports = standing();
         reports.push_back(at(70, 0, -130, 3, 270));
@@ -117,10 +121,7 @@ TEST_F(LiveParkingTest, ThePushbackTurnsTheTailToTheSideTheReportsGo) {
     };
     for (const Case c : {Case{160.0, -0.5 * pi}, Case{300.0, -0.5 * pi}, Case{200.0, 0.5 * pi}}) {
         SCOPED_TRACE(c.reported);
-        traffic.resetRunState();
-        airport.stands[0].liveClaimed = false;
-        simulator.queues_.creations.clear();
-        runState.liveTickCount = 0;
+        startOver();
         std::vector<realtraffic::TrafficReport> reports = standing();
         for (int second = 70; second <= 110; second += 2)
             reports.push_back(at(second, 5, -6 - 1.5 * (second - 68), 3, c.reported));
@@ -192,10 +193,7 @@ TEST_F(LiveParkingTest, APushbackBeginsWhenTheRealOneDid) {
     };
     for (const Case c : {Case{"every 2 s", 68, 70, 68, 78}, Case{"after a gap", 74, 94, 70, 84}}) {
         SCOPED_TRACE(c.reporting);
-        traffic.resetRunState();
-        airport.stands[0].liveClaimed = false;
-        simulator.queues_.creations.clear();
-        runState.liveTickCount = 0;
+        startOver();
         std::vector<realtraffic::TrafficReport> reports = standing();
         for (int second = c.firstReported; second <= 110; second += 2)
             reports.push_back(at(second, 5, -6 - 1.5 * (second - c.setOff), 3, 180));
@@ -261,11 +259,7 @@ TEST_F(LiveParkingTest, ATaxiingAircraftStoppingAtAGatePullsIntoItNoseFirst) {
     for (const Case c : {Case{"from behind", 62, -15, 0}, Case{"beside the line", 72, -14, 0},
                          Case{"across the line", 50, -14, 90}, Case{"just beside it", 69, -2, 0}}) {
         SCOPED_TRACE(c.approach);
-        traffic.resetRunState();
-        for (airports::Stand& stand : airport.stands)
-            stand.liveClaimed = false;
-        simulator.queues_.creations.clear();
-        runState.liveTickCount = 0;
+        startOver();
         corv::test::LogCapture log;
         const double radians = c.track * pi / 180.0;
         std::vector<realtraffic::TrafficReport> reports;
@@ -316,10 +310,7 @@ TEST_F(LiveParkingTest, AHeavyMovingAgainWithinTheHourOfItsLastReportWasTowed) {
     airport.stands[0].radius = 40.0 / 1852.0;  // room for a jumbo
     for (const char* model : {"B744", "B738"}) {
         SCOPED_TRACE(model);
-        traffic.resetRunState();
-        airport.stands[0].liveClaimed = false;
-        simulator.queues_.creations.clear();
-        runState.liveTickCount = 0;
+        startOver();
         std::vector<realtraffic::TrafficReport> reports;
         for (double second = 0; second <= 40; second += 5)
             reports.push_back(at(second, 2, -192 + second * 4.5, 9, 0));
@@ -378,10 +369,7 @@ TEST_F(LiveParkingTest, BeyondTheParkLimitTheLongestIdleParkedAircraftLeaves) {
             EXPECT_FALSE(airport.stands[0].liveClaimed);
             EXPECT_TRUE(log.contains("G1      : KLM0 live max park exceeded, removed"));
         }
-        traffic.resetRunState();
-        runState.liveTickCount = 0;
-        for (airports::Stand& stand : airport.stands)
-            stand.liveClaimed = false;
+        startOver();
     }
 }
 
