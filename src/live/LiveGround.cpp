@@ -107,11 +107,6 @@ std::optional<GroundCurve> curveOffTheNose(const LiveAircraft& aircraft, double 
     return curve;
 }
 
-// A curve through a reported corner is driven at one pace from where the aircraft is to the
-// point after the corner. On a landing roll braking from 80 to 25 kt along 600 m of runway to a
-// turn-off reported 100 m beyond, it would sweep round the whole way and pass the corner far
-// behind the real aircraft: the roll is driven straight, halved until the curve is left to the
-// bend itself.
 // A pushback goes on where the reports do: the pushback planned from the stand is often
 // shorter than the real one, which bends away and pauses. A slow leg behind the tail of an
 // aircraft just pushed back is the tug's, not the start of a taxi that turns it round on the
@@ -127,6 +122,11 @@ bool pushedFurther(const LiveAircraft& aircraft, const PositionBlock& from,
     return std::fabs(wrapPi(way - aircraft.sim.heading - pi)) < pi / 2.0;
 }
 
+// A curve through a reported corner is driven at one pace from where the aircraft is to the
+// point after the corner. On a landing roll braking from 80 to 25 kt along 600 m of runway to a
+// turn-off reported 100 m beyond, it would sweep round the whole way and pass the corner far
+// behind the real aircraft: the roll is driven straight, halved until the curve is left to the
+// bend itself.
 bool leadsInLong(const std::deque<PositionBlock>& stream) {
     const double leadIn = common::distanceNm(at(stream[0]), at(stream[1]));
     return leadIn > metres100Nm && leadIn > 2.0 * common::distanceNm(at(stream[1]), at(stream[2]));
