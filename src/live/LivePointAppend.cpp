@@ -127,8 +127,11 @@ bool plausible(PositionBlock& q, const PositionBlock& n, const LiveAircraft& air
         q.groundSpeed = 0;
         return true;
     }
-    if ((samePlace(q, n, nearPosition) && !settledAway(q, n, reportedBefore)) ||
-        jitteredBack(q, n, aircraft)) {
+    // The reports that showed a parked aircraft leaving its stand show it moving, however near
+    // the spot it stood on: made a stop there, they would set it off at once, half a minute early.
+    const bool leavingStand = aircraft.phase == AcPhase::Parked && aircraft.startMoving;
+    if (!leavingStand && ((samePlace(q, n, nearPosition) && !settledAway(q, n, reportedBefore)) ||
+                          jitteredBack(q, n, aircraft))) {
         if (refused(50.0)) return false;
         const double timestamp = q.timestamp;
         const std::uint32_t hexid = q.hexid;
