@@ -147,6 +147,7 @@ struct LiveAircraft {
     int pushbackCounter = 0;
     bool turnDirectionKnown = false;
     bool turnRight = false;
+    bool turnSeenTaxiing = false;  // the side came from a report taxiing off: it holds
     std::optional<PositionBlock> otherTurnEnd;
     double pushedBackDistance = 0.0;  // nm: the farthest new point seen after the pushback
     // Where its last report put it, before any filtering.

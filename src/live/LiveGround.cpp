@@ -113,9 +113,8 @@ std::optional<GroundCurve> curveOffTheNose(const LiveAircraft& aircraft, double 
 // spot, drives the way back nose first and turns round again at its end.
 bool pushedFurther(const LiveAircraft& aircraft, const PositionBlock& from,
                    const PositionBlock& to) {
-    constexpr double pushKnots = 6.0;  // tugs push at walking pace; a taxi soon goes faster
     constexpr double shortestLegNm = 2.0 / 1852.0;
-    if (!aircraft.pushedOn || to.airborne || to.groundSpeed > pushKnots ||
+    if (!aircraft.pushedOn || to.airborne || to.groundSpeed > tugKnots ||
         common::distanceNm(at(from), at(to)) < shortestLegNm)
         return false;
     const double way = common::initialBearing(at(from), at(to));

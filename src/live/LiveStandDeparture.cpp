@@ -93,6 +93,9 @@ void LiveTraffic::pushBack(LiveAircraft& aircraft) {
     const std::int32_t legTicks = travelTicks(legNm, knots);
     const PositionBlock legEnd =
         movedPoint(front, back, legNm, knots, services_.run.liveTickCount + legTicks);
+    aircraft.turnDirectionKnown = false;
+    aircraft.turnSeenTaxiing = false;
+    for (std::size_t i = 1; i < stream.size(); ++i) noteTurnSide(aircraft, stream[i]);
     stream.clear();
     stream.push_back(front);
     stream.push_back(midpointOf(front, legEnd));
@@ -106,11 +109,39 @@ void LiveTraffic::pushBack(LiveAircraft& aircraft) {
     }
     stream.front().dueTick = services_.run.liveTickCount + 1;
     aircraft.extensionCount = 0;
-    aircraft.turnDirectionKnown = false;
     aircraft.pushbackCounter = 2;
     setPhase(aircraft, AcPhase::PushingBack);
     aircraft.targetHeading = aircraft.sim.heading;
     services::log("{:8}: {:8} pushing back", aircraft.standId, aircraft.callsign);
+}
+
+// The side the nose swings to at the end of the pushback, from a report seen before the turn.
+// One of the aircraft taxiing off under its own power, aside from the line it was pushed along,
+// tells it best: the nose turns to where it goes, whatever later reports say. Until then the
+// reported nose tells it. A pushed aircraft's nose never points the way it is pushed: a report
+// that does gives the way it goes (some feeds send the track over the ground on the apron too),
+// and the tail swings to that side, the nose to the other.
+void LiveTraffic::noteTurnSide(LiveAircraft& aircraft, const PositionBlock& point) {
+    constexpr double asideNm = 2.0 / 1852.0;
+    if (settings::STRAIGHT_PBS_ONLY.value() || aircraft.turnSeenTaxiing) return;
+    if (!point.airborne && point.groundSpeed > tugKnots) {
+        const common::GeoPoint stand{aircraft.standLatitude, aircraft.standLongitude};
+        const double back = wrapTurn(aircraft.standHeading + pi);
+        const double rightOfTheWayBack =
+            std::sin(wrapPi(common::initialBearing(stand, at(point)) - back)) *
+            common::distanceNm(stand, at(point));
+        if (std::fabs(rightOfTheWayBack) >= asideNm) {
+            aircraft.turnRight = rightOfTheWayBack < 0.0;
+            aircraft.turnDirectionKnown = true;
+            aircraft.turnSeenTaxiing = true;
+            return;
+        }
+    }
+    if (const std::optional<double> heading = reportedNose(point)) {
+        const double off = wrapPi(*heading - aircraft.sim.heading);
+        aircraft.turnRight = std::fabs(off) > pi / 2.0 ? wrapPi(off - pi) > 0.0 : off > 0.0;
+        aircraft.turnDirectionKnown = true;
+    }
 }
 
 double LiveTraffic::pushbackStep(LiveAircraft& aircraft) {
@@ -140,16 +171,7 @@ double LiveTraffic::pushbackStep(LiveAircraft& aircraft) {
 
 bool LiveTraffic::acceptAfterPushback(LiveAircraft& aircraft, PositionBlock& point) {
     if (aircraft.phase == AcPhase::PushingBack) {
-        if (aircraft.pushbackCounter == 2 && !settings::STRAIGHT_PBS_ONLY.value()) {
-            if (const std::optional<double> heading = reportedNose(point)) {
-                // A pushed aircraft's nose never points the way it is pushed: a report that does
-                // gives the way it goes (some feeds send the track over the ground on the apron
-                // too), and the tail swings to that side, the nose to the other.
-                const double off = wrapPi(*heading - aircraft.sim.heading);
-                aircraft.turnRight = std::fabs(off) > pi / 2.0 ? wrapPi(off - pi) > 0.0 : off > 0.0;
-                aircraft.turnDirectionKnown = true;
-            }
-        }
+        if (aircraft.pushbackCounter == 2) noteTurnSide(aircraft, point);
         return false;
     }
     // Pushed back: it waits until the reports show it taxiing away.

@@ -245,6 +245,7 @@ class LiveTraffic final : public TrafficPort,
     double pushbackStep(LiveAircraft& aircraft);
     // A new point while pushing back or pushed back; true when it is to be appended.
     bool acceptAfterPushback(LiveAircraft& aircraft, PositionBlock& point);
+    void noteTurnSide(LiveAircraft& aircraft, const PositionBlock& point);
 
     // Events for one object, sent only when their value changes.
     void sendEvent(const LiveAircraft& aircraft, sim::ClientEventId event, std::uint32_t data);

@@ -27,6 +27,8 @@ inline constexpr std::int32_t windowTicks = 3000;
 inline constexpr double slideTolerated = 5.0;
 // Degrees of turn below which a straight ground segment needs no turn of the nose.
 inline constexpr double turnInPlaceAbove = 3.0;
+// Tugs push at walking pace; an aircraft taxiing under its own power soon goes faster.
+inline constexpr double tugKnots = 6.0;
 inline constexpr std::int32_t departingLateTicks = 5000;
 // An aircraft off its points' times flies each segment up to a share of its natural time faster
 // or slower until it is back on time: reported speeds never quite match the distances flown (a

@@ -134,6 +134,40 @@ TEST_F(LiveParkingTest, ThePushbackTurnsTheTailToTheSideTheReportsGo) {
     }
 }
 
+TEST_F(LiveParkingTest, ThePushbackTurnsTheNoseToWhereItTaxisOff) {
+    // Pushed straight back from a gate facing north, then taxiing off south-east or south-west
+    // at 15 kt, soon slowing for a bend: the first reports of the taxi tell the side, though
+    // their tracks point back the way it was pushed. A short pushback may be all reported, taxi
+    // and all, before the aircraft sets off.
+    struct Case {
+        double east;  // 1: taxiing off south-east, -1: south-west
+        int pushedUntil, lastReport;  // seconds
+    };
+    for (const Case c : {Case{1, 100, 140}, Case{-1, 100, 140}, Case{1, 84, 96}}) {
+        SCOPED_TRACE(testing::Message() << c.east << " " << c.pushedUntil);
+        startOver();
+        std::vector<realtraffic::TrafficReport> reports = standing();
+        const double pushedTo = -6 - 1.5 * (c.pushedUntil - 68);
+        for (int second = 70; second <= c.pushedUntil; second += 2)
+            reports.push_back(at(second, 0, -6 - 1.5 * (second - 68), 3, 0));
+        for (int second = c.pushedUntil + 2; second <= c.lastReport; second += 2) {
+            const int taxied = second - c.pushedUntil;
+            const double knots = taxied <= 4 ? 15 : 4;  // slowing for a bend soon after
+            const double along = taxied <= 4 ? 7.7 * taxied : 30.8 + 2 * (taxied - 4);
+            reports.push_back(at(second, c.east * along * std::sqrt(0.5),
+                                 pushedTo - along * std::sqrt(0.5), knots,
+                                 c.east > 0 ? 135 : 225));
+        }
+        std::optional<double> noseAfter;
+        fly(reports, 3000 + 11500, [&](const LiveAircraft& ac) {
+            if (!noseAfter && ac.phase == AcPhase::PushedBack) noseAfter = ac.sim.heading;
+        });
+        ASSERT_TRUE(noseAfter.has_value());
+        EXPECT_NEAR(std::remainder(*noseAfter - c.east * 0.5 * pi, 2 * pi), 0.0,
+                    20.0 * pi / 180.0);
+    }
+}
+
 TEST_F(LiveParkingTest, APushbackLongerThanPlannedGoesOnTailFirst) {
     // Pushed at 1.5 m/s, 60 m south, then 110 m on towards the south-west; a pause; then it
     // taxis off north-east under its own power. Reported by a feed that sends the way it goes.
@@ -185,18 +219,25 @@ TEST_F(LiveParkingTest, APushbackLongerThanPlannedGoesOnTailFirst) {
 TEST_F(LiveParkingTest, APushbackBeginsWhenTheRealOneDid) {
     // Its reports reach the program 30 s before they are due, and the aircraft should leave with
     // the real one, 30 s late as all traffic, not with the reports' arrival. Pushed back at
-    // 1.5 m/s, reported every 2 s; or seen again only 20 s after it set off, 30 m out.
+    // 1.5 m/s, reported every 2 s; or seen again only 20 s after it set off, 30 m out; or
+    // standing right on the gate's centre, so that the report that shows it going lies within
+    // the few metres where reports of a standing aircraft wander.
     struct Case {
         const char* reporting;
         int setOff, firstReported;  // seconds
+        double east, north;         // metres off the gate where it stood
         double earliest, latest;    // seconds the pushback may begin
     };
-    for (const Case c : {Case{"every 2 s", 68, 70, 68, 78}, Case{"after a gap", 74, 94, 70, 84}}) {
+    for (const Case c : {Case{"every 2 s", 68, 70, 5, -6, 68, 78},
+                         Case{"after a gap", 74, 94, 5, -6, 70, 84},
+                         Case{"going within the wander", 68, 70, 0, 0, 68, 78}}) {
         SCOPED_TRACE(c.reporting);
         startOver();
-        std::vector<realtraffic::TrafficReport> reports = standing();
+        std::vector<realtraffic::TrafficReport> reports;
+        for (int second = 0; second <= 60; second += 10)
+            reports.push_back(at(second, c.east, c.north, 0, 0));
         for (int second = c.firstReported; second <= 110; second += 2)
-            reports.push_back(at(second, 5, -6 - 1.5 * (second - c.setOff), 3, 180));
+            reports.push_back(at(second, c.east, c.north - 1.5 * (second - c.setOff), 3, 180));
         std::int32_t pushStart = 0;
         fly(reports, 3000 + 11500, [&](const LiveAircraft& ac) {
             if (pushStart == 0 && ac.phase == AcPhase::PushingBack)
