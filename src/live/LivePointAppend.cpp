@@ -21,16 +21,21 @@ using namespace motion;
 namespace {
 
 // The way a taxiing aircraft goes at the newest point of its stream: along the last leg that
-// leads there, or from where it is now; standing there, along its nose. None outside the taxi.
+// leads there, or from where it is now; standing there, along its nose. Not yet created, along
+// the last leg of its reports only: a nose reported right behind the first leg is a tug's push.
+// None outside the taxi.
 std::optional<double> taxiWay(const LiveAircraft& aircraft) {
-    if (aircraft.state != AcState::Active || !aircraft.onGroundMode ||
-        aircraft.phase != AcPhase::Taxi || aircraft.departing || aircraft.stream.empty())
+    const bool buffered = aircraft.phase == AcPhase::Birth;
+    if (aircraft.departing || aircraft.stream.empty() ||
+        (!buffered && (aircraft.state != AcState::Active || !aircraft.onGroundMode ||
+                       aircraft.phase != AcPhase::Taxi)))
         return std::nullopt;
     constexpr double legNm = 1.0 / 1852.0;
     const common::GeoPoint newest = at(aircraft.stream.back());
     for (auto point = std::next(aircraft.stream.rbegin()); point != aircraft.stream.rend(); ++point)
         if (common::distanceNm(at(*point), newest) > legNm)
             return common::initialBearing(at(*point), newest);
+    if (buffered) return std::nullopt;
     const common::GeoPoint now{aircraft.sim.latitude, aircraft.sim.longitude};
     if (common::distanceNm(now, newest) > legNm) return common::initialBearing(now, newest);
     return aircraft.sim.heading;

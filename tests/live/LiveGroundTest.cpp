@@ -490,22 +490,31 @@ TEST_F(LiveGroundTest, AnAircraftFirstSeenWhileATugPushesItMovesTailFirst) {
 }
 
 TEST_F(LiveGroundTest, GroundPositionsJumpingBackAndForthDoNotTurnTheAircraftAround) {
-    // Taxiing east at 5 m/s to a stop 150 m out; then its transponder's positions jump between
-    // the stop and a place 19 m further east every 3 s, with the speeds and tracks the jumps
-    // make (OpenSky at Zurich): a taxiing aircraft does not turn round on the spot to back up.
-    std::vector<realtraffic::TrafficReport> reports = taxiEastTo150();
-    for (int s = 33; s <= 90; s += 3) {
-        const bool ahead = (s / 3) % 2 == 0;
-        reports.push_back(at(s, ahead ? 169 : 150, 0, 3, ahead ? 90 : 270));
+    // Its transponder's positions jump between a stop 150 m out and a place 19 m further east
+    // every 3 s, with the speeds and tracks the jumps make (OpenSky at Zurich); it taxied east
+    // to the stop, or is first seen there. An aircraft does not turn round on the spot to back
+    // up.
+    for (const bool taxiedThere : {true, false}) {
+        SCOPED_TRACE(taxiedThere ? "taxied there" : "first seen there");
+        startAfresh();
+        std::vector<realtraffic::TrafficReport> reports;
+        if (taxiedThere) reports = taxiEastTo150();
+        for (int s = taxiedThere ? 33 : 0; s <= 90; s += 3) {
+            const bool ahead = (s / 3) % 2 == 0;
+            reports.push_back(at(s, ahead ? 169 : 150, 0, 3, ahead ? 90 : 270));
+        }
+        std::optional<double> createdFacing;
+        double worstTurn = 0.0;
+        fly(reports, 3000 + 12000, [&](const LiveAircraft& ac) {
+            if (!createdFacing) createdFacing = ac.sim.heading;
+            worstTurn = std::max(worstTurn,
+                                 std::fabs(std::remainder(ac.sim.heading - *createdFacing, 2 * pi)));
+        });
+        ASSERT_NE(aircraft(), nullptr);
+        EXPECT_LT(worstTurn / degree, 10.0);
+        EXPECT_GT(metresBetween(origin, {aircraft()->sim.latitude, aircraft()->sim.longitude}),
+                  145.0);
     }
-    double worstOffEast = 0.0;
-    fly(reports, 3000 + 12000, [&](const LiveAircraft& ac) {
-        worstOffEast =
-            std::max(worstOffEast, std::fabs(std::remainder(ac.sim.heading - pi / 2, 2 * pi)));
-    });
-    ASSERT_NE(aircraft(), nullptr);
-    EXPECT_LT(worstOffEast / degree, 10.0);
-    EXPECT_GT(metresBetween(origin, {aircraft()->sim.latitude, aircraft()->sim.longitude}), 145.0);
 }
 
 TEST_F(LiveGroundTest, AGroundPositionOutOfReachOfTheReportedSpeedsIsPassedOver) {
