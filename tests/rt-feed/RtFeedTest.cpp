@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <map>
+#include <numbers>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -81,6 +84,32 @@ TEST(RtFeed, SyntheticTrafficStaysAroundTheAirportAndLands) {
     EXPECT_TRUE(sawDescent);
     EXPECT_TRUE(sawGround);
     EXPECT_GT(hexids.size(), 20u);  // aircraft come and go
+}
+
+TEST(RtFeed, TaxiingTrafficTurnsRoundOnACurveNotOnTheSpot) {
+    // The aircraft that taxi to and fro about the airport (12 kt): second by second the track
+    // swings a little at most, and the aircraft moves the way its track says.
+    SyntheticTraffic traffic(47.4647, 8.5492, 1416.0, 7);
+    std::map<std::uint32_t, TrafficState> before;
+    int taxiSeconds = 0;
+    for (double seconds = 0; seconds < 600; seconds += 1) {
+        std::map<std::uint32_t, TrafficState> now;
+        for (const TrafficState& state : traffic.at(seconds)) {
+            now[state.hexid] = state;
+            const auto previous = before.find(state.hexid);
+            if (!state.onGround || state.groundSpeed != 12.0 || previous == before.end()) continue;
+            ++taxiSeconds;
+            const common::GeoPoint from{previous->second.latitude, previous->second.longitude};
+            const double moved =
+                common::initialBearing(from, {state.latitude, state.longitude}) * 180.0 / std::numbers::pi;
+            EXPECT_LT(std::fabs(std::remainder(state.track - previous->second.track, 360.0)), 20.0)
+                << state.callsign << " at " << seconds;
+            EXPECT_LT(std::fabs(std::remainder(moved - state.track, 360.0)), 20.0)
+                << state.callsign << " at " << seconds;
+        }
+        before = std::move(now);
+    }
+    EXPECT_GT(taxiSeconds, 500);
 }
 
 TEST(RtFeed, RecordingsReadBackWhatWasRecordedAndRefuseDamage) {

@@ -463,14 +463,39 @@ TrafficState SyntheticTraffic::place(const Flight& flight, double seconds) const
             break;
         }
         case Role::Taxi: {
+            // Round and round a racetrack: 100 s out along its heading, a U-turn to the right,
+            // back alongside, a U-turn; no aircraft turns round on the spot.
             const double heading = flight.heading * pi / 180.0;
-            const double leg = std::fmod(t, 200.0);
-            const double distance = (leg < 100.0 ? leg : 200.0 - leg) * 12.0 / 3600.0;
-            at = common::destinationPoint(common::destinationPoint(airport, heading, 0.4), heading,
-                                          distance);
+            const double straightNm = 100.0 * 12.0 / 3600.0;
+            const double radiusNm = 30.0 / 1852.0;
+            const double uTurnNm = pi * radiusNm;
+            const common::GeoPoint start = common::destinationPoint(airport, heading, 0.4);
+            const common::GeoPoint outEnd = common::destinationPoint(start, heading, straightNm);
+            double along = std::fmod(t * 12.0 / 3600.0, 2.0 * (straightNm + uTurnNm));
+            double track = heading;
+            if (along < straightNm) {
+                at = common::destinationPoint(start, heading, along);
+            } else if ((along -= straightNm) < uTurnNm) {
+                const double swept = along / radiusNm;
+                at = common::destinationPoint(
+                    common::destinationPoint(outEnd, heading + pi / 2.0, radiusNm),
+                    heading - pi / 2.0 + swept, radiusNm);
+                track = heading + swept;
+            } else if ((along -= uTurnNm) < straightNm) {
+                at = common::destinationPoint(
+                    common::destinationPoint(outEnd, heading + pi / 2.0, 2.0 * radiusNm),
+                    heading + pi, along);
+                track = heading + pi;
+            } else {
+                const double swept = (along - straightNm) / radiusNm;
+                at = common::destinationPoint(
+                    common::destinationPoint(start, heading + pi / 2.0, radiusNm),
+                    heading + pi / 2.0 + swept, radiusNm);
+                track = heading + pi + swept;
+            }
             s.groundSpeed = 12.0;
             s.altitude = elevation_;
-            s.track = leg < 100.0 ? flight.heading : wrapDegrees(flight.heading + 180.0);
+            s.track = wrapDegrees(track / degToRad);
             s.onGround = true;
             break;
         }
