@@ -113,12 +113,9 @@ std::optional<GroundCurve> curveOffTheNose(const LiveAircraft& aircraft, double 
 // spot, drives the way back nose first and turns round again at its end.
 bool pushedFurther(const LiveAircraft& aircraft, const PositionBlock& from,
                    const PositionBlock& to) {
-    constexpr double shortestLegNm = 2.0 / 1852.0;
-    if (!aircraft.pushedOn || to.airborne || to.groundSpeed > tugKnots ||
-        common::distanceNm(at(from), at(to)) < shortestLegNm)
-        return false;
-    const double way = common::initialBearing(at(from), at(to));
-    return std::fabs(wrapPi(way - aircraft.sim.heading - pi)) < pi / 2.0;
+    const std::optional<double> way = slowGroundWay(from, to, tugKnots);
+    return aircraft.pushedOn && way &&
+           std::fabs(wrapPi(*way - aircraft.sim.heading - pi)) < pi / 2.0;
 }
 
 // A curve through a reported corner is driven at one pace from where the aircraft is to the

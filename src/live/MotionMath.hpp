@@ -194,21 +194,28 @@ inline std::optional<double> reportedNose(const PositionBlock& point) {
     return std::nullopt;
 }
 
+// The way a leg on the ground goes when it is driven at most that fast and is long enough to
+// tell a way; none otherwise.
+inline std::optional<double> slowGroundWay(const PositionBlock& from, const PositionBlock& to,
+                                           double knots) {
+    constexpr double shortestLegNm = 2.0 / 1852.0;
+    if (from.airborne || to.airborne || to.stationary || to.groundSpeed > knots ||
+        common::distanceNm(at(from), at(to)) < shortestLegNm)
+        return std::nullopt;
+    return common::initialBearing(at(from), at(to));
+}
+
 // A slow leg on the ground whose two reports both point the nose back against the way it goes:
 // a tug pushes the aircraft. Transponders report the nose on the ground, not the way it moves.
 inline bool movesTailFirst(const PositionBlock& from, const PositionBlock& to) {
     constexpr double pushKnots = 10.0;
-    constexpr double shortestLegNm = 2.0 / 1852.0;
     constexpr double noseAgainstWay = 120.0 * degrees;
-    if (from.airborne || to.airborne || to.stationary || to.groundSpeed > pushKnots ||
-        common::distanceNm(at(from), at(to)) < shortestLegNm)
-        return false;
-    const double way = common::initialBearing(at(from), at(to));
+    const std::optional<double> way = slowGroundWay(from, to, pushKnots);
     const auto against = [&](const PositionBlock& point) {
         const std::optional<double> nose = reportedNose(point);
-        return nose && std::fabs(wrapPi(*nose - way)) > noseAgainstWay;
+        return nose && std::fabs(wrapPi(*nose - *way)) > noseAgainstWay;
     };
-    return against(from) && against(to);
+    return way && against(from) && against(to);
 }
 
 }  // namespace corv::live::motion

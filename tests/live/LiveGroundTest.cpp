@@ -507,8 +507,8 @@ TEST_F(LiveGroundTest, GroundPositionsJumpingBackAndForthDoNotTurnTheAircraftAro
         double worstTurn = 0.0;
         fly(reports, 3000 + 12000, [&](const LiveAircraft& ac) {
             if (!createdFacing) createdFacing = ac.sim.heading;
-            worstTurn = std::max(worstTurn,
-                                 std::fabs(std::remainder(ac.sim.heading - *createdFacing, 2 * pi)));
+            const double turned = std::remainder(ac.sim.heading - *createdFacing, 2 * pi);
+            worstTurn = std::max(worstTurn, std::fabs(turned));
         });
         ASSERT_NE(aircraft(), nullptr);
         EXPECT_LT(worstTurn / degree, 10.0);

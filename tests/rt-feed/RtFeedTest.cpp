@@ -100,8 +100,8 @@ TEST(RtFeed, TaxiingTrafficTurnsRoundOnACurveNotOnTheSpot) {
             if (!state.onGround || state.groundSpeed != 12.0 || previous == before.end()) continue;
             ++taxiSeconds;
             const common::GeoPoint from{previous->second.latitude, previous->second.longitude};
-            const double moved =
-                common::initialBearing(from, {state.latitude, state.longitude}) * 180.0 / std::numbers::pi;
+            const double moved = common::initialBearing(from, {state.latitude, state.longitude}) *
+                                 180.0 / std::numbers::pi;
             EXPECT_LT(std::fabs(std::remainder(state.track - previous->second.track, 360.0)), 20.0)
                 << state.callsign << " at " << seconds;
             EXPECT_LT(std::fabs(std::remainder(moved - state.track, 360.0)), 20.0)
