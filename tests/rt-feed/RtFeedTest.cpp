@@ -87,7 +87,7 @@ TEST(RtFeed, SyntheticTrafficStaysAroundTheAirportAndLands) {
 }
 
 TEST(RtFeed, TaxiingTrafficTurnsRoundOnACurveNotOnTheSpot) {
-    // The aircraft that taxi to and fro about the airport (12 kt): second by second the track
+    // The aircraft that taxi round a racetrack at the airport (12 kt): second by second the track
     // swings a little at most, and the aircraft moves the way its track says.
     SyntheticTraffic traffic(47.4647, 8.5492, 1416.0, 7);
     std::map<std::uint32_t, TrafficState> before;

@@ -471,27 +471,26 @@ TrafficState SyntheticTraffic::place(const Flight& flight, double seconds) const
             const double uTurnNm = pi * radiusNm;
             const common::GeoPoint start = common::destinationPoint(airport, heading, 0.4);
             const common::GeoPoint outEnd = common::destinationPoint(start, heading, straightNm);
+            // A right U-turn round `centre`, starting at the bearing `from` seen from it.
+            const auto uTurn = [&](common::GeoPoint centre, double from, double swept) {
+                at = common::destinationPoint(centre, from + swept, radiusNm);
+                return from + pi / 2.0 + swept;
+            };
             double along = std::fmod(t * 12.0 / 3600.0, 2.0 * (straightNm + uTurnNm));
             double track = heading;
             if (along < straightNm) {
                 at = common::destinationPoint(start, heading, along);
             } else if ((along -= straightNm) < uTurnNm) {
-                const double swept = along / radiusNm;
-                at = common::destinationPoint(
-                    common::destinationPoint(outEnd, heading + pi / 2.0, radiusNm),
-                    heading - pi / 2.0 + swept, radiusNm);
-                track = heading + swept;
+                track = uTurn(common::destinationPoint(outEnd, heading + pi / 2.0, radiusNm),
+                              heading - pi / 2.0, along / radiusNm);
             } else if ((along -= uTurnNm) < straightNm) {
                 at = common::destinationPoint(
                     common::destinationPoint(outEnd, heading + pi / 2.0, 2.0 * radiusNm),
                     heading + pi, along);
                 track = heading + pi;
             } else {
-                const double swept = (along - straightNm) / radiusNm;
-                at = common::destinationPoint(
-                    common::destinationPoint(start, heading + pi / 2.0, radiusNm),
-                    heading + pi / 2.0 + swept, radiusNm);
-                track = heading + pi + swept;
+                track = uTurn(common::destinationPoint(start, heading + pi / 2.0, radiusNm),
+                              heading + pi / 2.0, (along - straightNm) / radiusNm);
             }
             s.groundSpeed = 12.0;
             s.altitude = elevation_;
