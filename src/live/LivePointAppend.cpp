@@ -21,11 +21,13 @@ using namespace motion;
 namespace {
 
 // The way a taxiing aircraft goes at the newest point of its stream: along the last leg that
-// leads there, or from where it is now; standing there, along its nose. Not yet created, along
-// the last leg of its reports only: a nose reported right behind the first leg is a tug's push.
-// None outside the taxi.
+// leads there, or from where it is now; standing there, along its nose. Not yet in the simulator
+// (buffered, or while the simulator creates it), along the last leg of its reports only: a nose
+// reported right behind the first leg is a tug's push. None outside the taxi.
 std::optional<double> taxiWay(const LiveAircraft& aircraft) {
-    const bool buffered = aircraft.phase == AcPhase::Birth;
+    const bool buffered =
+        aircraft.phase == AcPhase::Birth ||
+        (aircraft.state == AcState::Adding2Sim && aircraft.phase == AcPhase::Taxi);
     if (aircraft.departing || aircraft.stream.empty() ||
         (!buffered && (aircraft.state != AcState::Active || !aircraft.onGroundMode ||
                        aircraft.phase != AcPhase::Taxi)))

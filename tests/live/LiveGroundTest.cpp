@@ -492,24 +492,31 @@ TEST_F(LiveGroundTest, AnAircraftFirstSeenWhileATugPushesItMovesTailFirst) {
 TEST_F(LiveGroundTest, GroundPositionsJumpingBackAndForthDoNotTurnTheAircraftAround) {
     // Its transponder's positions jump between a stop 150 m out and a place 19 m further east
     // every 3 s, with the speeds and tracks the jumps make (OpenSky at Zurich); it taxied east
-    // to the stop, or is first seen there. An aircraft does not turn round on the spot to back
-    // up.
-    for (const bool taxiedThere : {true, false}) {
-        SCOPED_TRACE(taxiedThere ? "taxied there" : "first seen there");
+    // to the stop, or is first seen there, or jumps while a slow simulator creates it. An
+    // aircraft does not turn round on the spot to back up.
+    struct Case {
+        const char* what;
+        bool taxiedThere;
+        std::int32_t creationTicks;
+    };
+    for (const Case& c : {Case{"taxied there", true, 0}, Case{"first seen there", false, 0},
+                          Case{"created meanwhile", true, 1000}}) {
+        SCOPED_TRACE(c.what);
         startAfresh();
         std::vector<realtraffic::TrafficReport> reports;
-        if (taxiedThere) reports = taxiEastTo150();
-        for (int s = taxiedThere ? 33 : 0; s <= 90; s += 3) {
+        if (c.taxiedThere) reports = taxiEastTo150();
+        for (int s = c.taxiedThere ? 33 : 0; s <= 90; s += 3) {
             const bool ahead = (s / 3) % 2 == 0;
             reports.push_back(at(s, ahead ? 169 : 150, 0, 3, ahead ? 90 : 270));
         }
         std::optional<double> createdFacing;
         double worstTurn = 0.0;
-        fly(reports, 3000 + 12000, [&](const LiveAircraft& ac) {
+        const auto watchTheNose = [&](const LiveAircraft& ac) {
             if (!createdFacing) createdFacing = ac.sim.heading;
             const double turned = std::remainder(ac.sim.heading - *createdFacing, 2 * pi);
             worstTurn = std::max(worstTurn, std::fabs(turned));
-        });
+        };
+        fly(reports, 3000 + 12000, watchTheNose, c.creationTicks);
         ASSERT_NE(aircraft(), nullptr);
         EXPECT_LT(worstTurn / degree, 10.0);
         EXPECT_GT(metresBetween(origin, {aircraft()->sim.latitude, aircraft()->sim.longitude}),

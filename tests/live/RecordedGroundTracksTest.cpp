@@ -35,6 +35,9 @@ struct Recording {
     // Its positions leap hundreds of metres back and forth: no track to keep to, but the
     // aircraft must still move nose first and without jumps.
     bool positionsLeap = false;
+    // The most the nose swings on the spot; more than a few degrees only where the reports
+    // leave the aircraft no other way (each case says why).
+    double turnOnTheSpotDegrees = 60.0;
 };
 
 constexpr common::GeoPoint kmsp{44.882, -93.2218};
@@ -215,6 +218,27 @@ TEST_P(RecordedGroundTrack, StaysOnTheRealTrackNoseFirst) {
                 std::max(longestStep, test::metresBetween(samples[i - 1].at, samples[i].at));
     }
     EXPECT_LT(longestStep, 1.0) << "metres in one tick on the ground: a jump";
+
+    // No aircraft turns round on the spot: within 3 m of where a turn began, the nose swings
+    // less than 60 degrees (a pushback's swing moves the aircraft well over that).
+    double worstTurn = 0.0;
+    double worstTurnAt = 0.0;
+    for (std::size_t i = 0; i < samples.size();) {
+        std::size_t j = i;
+        double turned = 0.0;
+        while (j + 1 < samples.size() && samples[j + 1].ground &&
+               test::metresBetween(samples[i].at, samples[j + 1].at) <= 3.0) {
+            turned += std::remainder(samples[j + 1].heading - samples[j].heading, 2 * pi);
+            ++j;
+        }
+        if (samples[i].ground && std::fabs(turned) > worstTurn) {
+            worstTurn = std::fabs(turned);
+            worstTurnAt = timeOf(samples[i]) - start;
+        }
+        i = j + 1;
+    }
+    EXPECT_LT(worstTurn * 180.0 / pi, recording.turnOnTheSpotDegrees)
+        << "degrees turned on the spot, " << worstTurnAt << " s into the recording";
 }
 
 // The shared recordings' aircraft on the ground, landing or seen there from the start. No stands
@@ -230,15 +254,19 @@ INSTANTIATE_TEST_SUITE_P(
                       // reported 32 s apart from touchdown to the turn-off
                       Recording{"MMUN_EDW24_landing_turn_off", "fr24_34a8254b.json", "fr24",
                                 4921601, 1712439535, 230, mmun},
+                      // its 80-degree turn at 3 kt is reported in steps of 1 to 3 m, within the
+                      // box a standing transponder's positions jitter in: it stops and turns there
                       Recording{"KMSP_DAL2927_pushback_taxi_out_take_off",
                                 "readsb_trace_full_ac671b.json", "readsb", 11298587, 1738778380,
-                                960, kmsp},
+                                960, kmsp, false, 100.0},
+                      // towed round to the east with no stand to plan it by: pushed straight back,
+                      // it turns to taxi off
                       Recording{"LTFM_THY9BP_towed_taxi_out_take_off", "fr24_372355e5.json", "fr24",
-                                4958918, 1726559400, 780, ltfm},
+                                4958918, 1726559400, 780, ltfm, false, 100.0},
                       Recording{"LSZH_CAI3208", "onground_zurich_airport.json.gz", "opensky", 33731,
                                 1570260821, 900, lszh},
                       Recording{"LSZH_VJT796", "onground_zurich_airport.json.gz", "opensky",
-                                5054669, 1570302652, 460, lszh},
+                                5054669, 1570302652, 1100, lszh},
                       Recording{"LSZH_EDW229_landing_roll_taxi_in",
                                 "onground_zurich_airport.json.gz", "opensky", 4921528, 1571948485,
                                 280, lszh},
@@ -248,12 +276,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 "opensky", 4920852, 1572953192, 660, lszh},
                       Recording{"LSZH_SWR5220", "onground_zurich_airport.json.gz", "opensky",
                                 4920846, 1572958623, 900, lszh},
+                      // pushed back 180 m at 1.6 kt with no nose reported and no stand: it goes
+                      // nose first and turns round to taxi off
                       Recording{"LSZH_AEE5ZH", "onground_zurich_airport.json.gz", "opensky",
-                                4624610, 1574589361, 710, lszh},
+                                4624610, 1574589361, 710, lszh, false, 180.0},
+                      // its positions lie on a grid of 19 by 13 m
                       Recording{"LSZH_ENT57BW", "onground_zurich_airport.json.gz", "opensky",
-                                4755894, 1575022290, 870, lszh},
+                                4755894, 1575022290, 870, lszh, false, 160.0},
                       Recording{"LSZH_SWR75C_leaping_positions", "onground_zurich_airport.json.gz",
-                                "opensky", 4921341, 1572988353, 900, lszh, true}),
+                                "opensky", 4921341, 1572988353, 900, lszh, true, 220.0}),
     [](const ::testing::TestParamInfo<Recording>& info) { return std::string(info.param.name); });
 
 }  // namespace
