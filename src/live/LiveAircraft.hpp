@@ -83,6 +83,8 @@ struct LiveAircraft {
     // The ground speed of the last accepted report as reported: the speed check compares new
     // reports with it, not with a speed the program set (0 on a repeated position or a hold).
     double lastReportedSpeed = 0.0;
+    // The ground speed of the report dropped last for jumping from that one, until one is taken.
+    std::optional<double> droppedSpeed;
     SimPosition sim;
     SegmentIncrements increments;
     double segmentVerticalSpeed = 0.0;  // feet per minute

@@ -243,7 +243,14 @@ void intakeReport(const TrafficReport& report, IntakeContext& context) {
     if (!aircraft->stream.empty()) {
         const PositionBlock& newest = aircraft->stream.back();
         if (report.timestamp - aircraft->lastTimestamp <= newerByMoreThanSeconds) return;
-        if (speedJumps(aircraft->lastReportedSpeed, report.groundSpeed)) return;
+        if (speedJumps(aircraft->lastReportedSpeed, report.groundSpeed)) {
+            // Two reports in a row agreeing on a speed that jumps from the one taken last: that
+            // one was the bad report. Dropping all that follow would strand the aircraft.
+            const bool confirmed = aircraft->droppedSpeed &&
+                                   !speedJumps(*aircraft->droppedSpeed, report.groundSpeed);
+            aircraft->droppedSpeed = report.groundSpeed;
+            if (!confirmed) return;
+        }
         if (aircraft->extensionCount <= 0 && tooClose(report, newest, aircraft->lastTimestamp))
             return;
     }
@@ -251,6 +258,7 @@ void intakeReport(const TrafficReport& report, IntakeContext& context) {
     if (updateIdentity(*aircraft, report, context) != Update::Accept) return;
     aircraft->lastTimestamp = report.timestamp;
     aircraft->lastReportedSpeed = report.groundSpeed;
+    aircraft->droppedSpeed.reset();
     context.actions.appendPoint(*aircraft, positionBlockOf(report));
 }
 

@@ -153,6 +153,34 @@ TEST_F(ReportIntakeTest, ARepeatedPositionDoesNotMakeTheReportedSpeedAJump) {
     EXPECT_EQ(find(20002)->stream.size(), 1u) << "from a reported standstill to 100 kt";
 }
 
+// In a take-off run at 56 kt one report gives 0 kt at 30700 ft (OpenSky at Zurich): it is taken,
+// and every report after it, at 94 kt and faster, jumped from it and was dropped for good; the
+// aircraft stood at the runway while the real one took off.
+TEST_F(ReportIntakeTest, OneBadSpeedDoesNotShutOutTheReportsAfterIt) {
+    auto rolling = report(20001, "SWR137H", "A320", 100.0);
+    rolling.airborne = false;
+    rolling.altitude = 0;
+    rolling.groundSpeed = 56.0;
+    intake(rolling);
+    auto bad = rolling;
+    bad.timestamp += 2.0;
+    bad.longitude += 0.0007;
+    bad.airborne = true;
+    bad.altitude = 30700.0;
+    bad.groundSpeed = 0.0;
+    intake(bad);
+    ASSERT_EQ(find(20001)->stream.size(), 2u);
+    const double knots[] = {94.0, 86.0, 110.0};
+    for (int i = 0; i < 3; ++i) {
+        auto on = rolling;
+        on.timestamp += 4.0 + 2.0 * i;
+        on.longitude += 0.0015 + 0.001 * i;
+        on.groundSpeed = knots[i];
+        intake(on);
+    }
+    EXPECT_EQ(find(20001)->stream.size(), 4u) << "the first fast report alone is dropped";
+}
+
 TEST_F(ReportIntakeTest, ABufferedAircraftTakesWhatLaterReportsTell) {
     intake(report(20001, "", "B738", 100.0));
     auto r = report(20001, "KLM123", "B738", 105.0, "PH-BXA");
