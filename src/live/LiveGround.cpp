@@ -90,19 +90,25 @@ double straightWay(const LiveAircraft& aircraft) {
 // A straight segment that sets out well off the nose (the aircraft stood after a tug turned it,
 // or the reports turned where its last curve could not follow) slides while the nose swings
 // round. It is driven instead as a curve that leaves along the nose, its corner a quarter of the
-// way out: the nose follows the way through the turn. Not for a way behind the aircraft, nor one
-// of a few metres. Fast on a runway too: a way that far off the nose there is no crab on
-// touchdown straightening out but positions leaping about, and too fast for a turn on the spot.
+// way out: the nose follows the way through the turn. Not for a way behind a standing aircraft,
+// nor one of a few metres. Rolling into a sharp corner reported with nothing beyond it (a runway
+// exit onto a taxiway behind the shoulder), an aircraft sweeps round it rather than stopping dead
+// to turn on the spot, given room for the sweep. Fast on a runway too: a way that far off the
+// nose there is no crab on touchdown straightening out but positions leaping about, and too fast
+// for a turn on the spot.
 std::optional<GroundCurve> curveOffTheNose(const LiveAircraft& aircraft, double offDegrees) {
     constexpr double shortestNm = 10.0 / 1852.0;
-    if (offDegrees <= 2.0 * slideTolerated || offDegrees >= 90.0 ||
+    constexpr double sweptRoundNm = 30.0 / 1852.0;
+    const bool rolling = !aircraft.stream[0].stationary && aircraft.drivenKnots > 0.0;
+    if (offDegrees <= 2.0 * slideTolerated || offDegrees >= (rolling ? 135.0 : 90.0) ||
         aircraft.phase != AcPhase::Taxi || aircraft.tailFirst)
         return std::nullopt;
     GroundCurve curve;
     curve.startLatitude = aircraft.sim.latitude;
     curve.startLongitude = aircraft.sim.longitude;
     toLocal(curve, aircraft.stream[1], curve.endEast, curve.endNorth);
-    if (std::hypot(curve.endEast, curve.endNorth) < shortestNm) return std::nullopt;
+    const double length = std::hypot(curve.endEast, curve.endNorth);
+    if (length < (offDegrees < 90.0 ? shortestNm : sweptRoundNm)) return std::nullopt;
     cornerAheadOfTheNose(curve, aircraft.sim.heading);
     return curve;
 }
@@ -207,10 +213,9 @@ double LiveTraffic::planGroundSegment(LiveAircraft& aircraft) {
     } else if (aircraft.phase == AcPhase::Parked && aircraft.startMoving) {
         leaveStand(aircraft);
     } else if (!stream[1].stationary) {
-        aircraft.tailFirst = aircraft.phase == AcPhase::Taxi && !aircraft.departing &&
-                             !aircraft.landingRoll &&
-                             (movesTailFirst(stream[0], stream[1]) ||
-                              pushedFurther(aircraft, stream[0], stream[1]));
+        aircraft.tailFirst =
+            aircraft.phase == AcPhase::Taxi && !aircraft.departing && !aircraft.landingRoll &&
+            (movesTailFirst(stream[0], stream[1]) || pushedFurther(aircraft, stream[0], stream[1]));
         aircraft.pushedOn = aircraft.pushedOn && aircraft.tailFirst;
         if (stream.size() >= 3) {
             if (stream[2].stationary) {
@@ -357,8 +362,8 @@ void LiveTraffic::keepNoseWithTheWay(LiveAircraft& aircraft, double turnDegrees,
                                          : 2.0 * turnDegrees * degrees / ticks;
     aircraft.turnRate = std::max(aircraft.turnRate, needed);
     if (aircraft.phase == AcPhase::PushingBack || creepingOntoStand(aircraft)) return;
-    const double offAtStart = aircraft.curve ? curveSetsOutOff(aircraft)
-                                             : (aircraft.turnInPlace ? turnDegrees : 0.0);
+    const double offAtStart =
+        aircraft.curve ? curveSetsOutOff(aircraft) : (aircraft.turnInPlace ? turnDegrees : 0.0);
     aircraft.turnRate =
         std::max(aircraft.turnRate,
                  std::min((offAtStart - slideTolerated) * degrees / 50.0, briskestCatchUp));

@@ -288,6 +288,27 @@ TEST_F(LiveGroundTurnTest, ALineUpWhoseCornerWasNotReportedIsFollowedNoseFirst) 
     EXPECT_LT(turn.slidingTicks, 50) << "the nose points where the aircraft goes";
 }
 
+TEST_F(LiveGroundTurnTest, ASharpCornerReportedOnlyAtItsEndsIsSweptRoundNoseFirst) {
+    // East at 5 m/s to 150 m out, then one report 60 m on, 110 deg right of its way, that comes
+    // only as the aircraft nears the corner, and more, standing there, later still (a runway
+    // exit in fr24's sparse reports at Cancun): rolling into the corner with nothing beyond it,
+    // it sweeps round instead of stopping dead to turn on the spot.
+    std::vector<realtraffic::TrafficReport> reports = taxiEastTo150();
+    const double way = 200.0 * degree;
+    for (const int s : {58, 70, 80, 90})
+        reports.push_back(
+            at(s, 150 + 60 * std::sin(way), 60 * std::cos(way), s == 58 ? 4.2 : 0, 200));
+    const TaxiTurn turn = flyTurn(reports, origin, 90);
+    ASSERT_NE(aircraft(), nullptr);
+    EXPECT_LT(turn.turnedStanding / degree, 10.0) << "no turn on the spot";
+    EXPECT_LT(turn.slidingTicks, 20) << "the nose points where the aircraft goes";
+    const auto& end = reports.back();
+    EXPECT_LT(metresBetween({aircraft()->sim.latitude, aircraft()->sim.longitude},
+                            {end.latitude, end.longitude}),
+              2.0)
+        << "at the reported end of the corner";
+}
+
 TEST_F(LiveGroundTurnTest, AnAircraftSettingOffAwayFromItsNoseDoesNotSlide) {
     // Taxiing north to a stop at the origin, standing, then off at 5 m/s on a line off the nose.
     struct SetOff {
