@@ -27,6 +27,10 @@ GroundBand departureBand(double g) {
     if (g <= 160.0) return {170.0, 1200.0};
     return {180.0, 2400.0};
 }
+// An extrapolated landing roll brakes as an airliner does, at most this hard: the bands alone
+// would take it from 130 to 20 kt in 12 s, and it would fall hundreds of metres behind the real
+// one before the next report.
+constexpr double rollOutBrakingKnotsPerSecond = 3.0;
 GroundBand landingRollBand(double g) {
     if (g >= 140.0) return {100.0, 0.0};
     if (g >= 100.0) return {80.0, 0.0};
@@ -123,7 +127,9 @@ void LiveTraffic::extendWith(LiveAircraft& aircraft, int count) {
         } else {
             const GroundBand band =
                 aircraft.departing ? departureBand(speed) : landingRollBand(speed);
-            speed = band.knots;
+            speed = aircraft.departing
+                        ? band.knots
+                        : std::max(band.knots, speed - rollOutBrakingKnotsPerSecond * seconds);
             next.verticalSpeed = band.feetPerMinute;
             next.altitude += band.feetPerMinute * seconds / 60.0;
         }

@@ -234,8 +234,8 @@ TEST_F(LiveLandingTest, OnALandingRollReportedSparselyItKeepsUpWithTheRealOne) {
         double judgedAt;  // the report the aircraft is judged against
     };
     for (const Case& c : {
-             // In the gap the roll goes on at guessed speeds, which drop from 120 to 30 kt in
-             // 6 s: it brakes no harder than a real one, and goes on from the speed it rolls at.
+             // In the gap the roll goes on at guessed speeds: it brakes no harder than a real
+             // one, and goes on from the speed it rolls at.
              Case{"the reports pausing for 35 s", {0, 5, 10, 45, 50, 55, 60}, 1e9, 45},
              // A curve from the runway into the turn-off would be paced evenly over 1 km of
              // braking roll and pass the corner far off its time.
@@ -276,6 +276,42 @@ TEST_F(LiveLandingTest, OnALandingRollReportedSparselyItKeepsUpWithTheRealOne) {
         ASSERT_TRUE(off.has_value());
         EXPECT_LT(*off, 45.0) << "metres from the report when it is due";
     }
+}
+
+TEST_F(LiveLandingTest, ALandingRollGuessedFromItsTouchdownOnKeepsUpWithTheRealOne) {
+    // Reported at its touchdown at 140 kt and next 50 s later (fr24 at Cancun): until that
+    // report comes, 20 s on, the roll goes on at guessed speeds. The real aircraft brakes by
+    // 2 kt/s. Guessed to drop from 140 to 20 kt in 12 s, the aircraft ran through its guesses and
+    // was taken away before the report came.
+    const auto nmAfter = [](double s) { return (140.0 * s - s * s) / 3600.0; };
+    const std::int32_t touchdownTick = 3000 + static_cast<std::int32_t>(100 * touchdownSecond);
+    double worstOff = 0.0;
+    double lastRolled = 0.0;
+    flyArrival(
+        touchdownSecond + 60,
+        [&](const LiveAircraft& ac) {
+            const double rolled = (runState.liveTickCount - touchdownTick) / 100.0;
+            if (rolled < 0.0 || rolled > 50.0) return;
+            const common::GeoPoint real =
+                common::destinationPoint(threshold, pi / 2, nmAfter(rolled));
+            worstOff =
+                std::max(worstOff, test::metresBetween({ac.sim.latitude, ac.sim.longitude}, real));
+            lastRolled = rolled;
+        },
+        [&](double second) -> std::optional<realtraffic::TrafficReport> {
+            const double rolled = second - touchdownSecond;
+            if (rolled > 0 && rolled < 50) return std::nullopt;
+            auto r = approach(second);
+            if (rolled < 0) return r;
+            const common::GeoPoint at =
+                common::destinationPoint(threshold, pi / 2, nmAfter(rolled));
+            r.latitude = at.latitude;
+            r.longitude = at.longitude;
+            r.groundSpeed = 140.0 - 2.0 * rolled;
+            return r;
+        });
+    EXPECT_EQ(lastRolled, 50.0) << "still there when the next report is due";
+    EXPECT_LT(worstOff, 60.0) << "metres off the real aircraft until then";
 }
 
 TEST_F(LiveLandingTest, AirborneAgainOnTheLandingRollIsATouchAndGo) {
