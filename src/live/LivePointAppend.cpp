@@ -47,7 +47,7 @@ std::optional<double> taxiWay(const LiveAircraft& aircraft) {
 // the aircraft stands or creeps. A taxiing aircraft never backs up under its own power: a point
 // just behind the way it goes is where it already is, not the start of a turn on the spot.
 bool jitteredBack(const PositionBlock& q, const PositionBlock& n, const LiveAircraft& aircraft) {
-    constexpr double jitterReachNm = 30.0 / 1852.0;
+    constexpr double jitterReachNm = 40.0 / 1852.0;
     constexpr double reversal = 160.0 * degrees;
     if (q.airborne || n.airborne || common::distanceNm(at(n), at(q)) >= jitterReachNm) return false;
     const std::optional<double> way = taxiWay(aircraft);

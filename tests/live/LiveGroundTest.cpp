@@ -513,22 +513,25 @@ TEST_F(LiveGroundTest, AnAircraftFirstSeenWhileATugPushesItMovesTailFirst) {
 TEST_F(LiveGroundTest, GroundPositionsJumpingBackAndForthDoNotTurnTheAircraftAround) {
     // Its transponder's positions jump between a stop 150 m out and a place 19 m further east
     // every 3 s, with the speeds and tracks the jumps make (OpenSky at Zurich); it taxied east
-    // to the stop, or is first seen there, or jumps while a slow simulator creates it. An
-    // aircraft does not turn round on the spot to back up.
+    // to the stop, or is first seen there, or jumps while a slow simulator creates it, or the
+    // place lies 35 m further east (a business jet on the apron there, for a quarter of an
+    // hour). An aircraft does not turn round on the spot to back up.
     struct Case {
         const char* what;
         bool taxiedThere;
         std::int32_t creationTicks;
+        double jump;  // metres
     };
-    for (const Case& c : {Case{"taxied there", true, 0}, Case{"first seen there", false, 0},
-                          Case{"created meanwhile", true, 1000}}) {
+    for (const Case& c :
+         {Case{"taxied there", true, 0, 19.0}, Case{"first seen there", false, 0, 19.0},
+          Case{"created meanwhile", true, 1000, 19.0}, Case{"jumping 35 m", true, 0, 35.0}}) {
         SCOPED_TRACE(c.what);
         startAfresh();
         std::vector<realtraffic::TrafficReport> reports;
         if (c.taxiedThere) reports = taxiEastTo150();
         for (int s = c.taxiedThere ? 33 : 0; s <= 90; s += 3) {
             const bool ahead = (s / 3) % 2 == 0;
-            reports.push_back(at(s, ahead ? 169 : 150, 0, 3, ahead ? 90 : 270));
+            reports.push_back(at(s, ahead ? 150 + c.jump : 150, 0, 3, ahead ? 90 : 270));
         }
         std::optional<double> createdFacing;
         double worstTurn = 0.0;

@@ -269,6 +269,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 1570260821, 900, lszh},
                       Recording{"LSZH_VJT796", "onground_zurich_airport.json.gz", "opensky",
                                 5054669, 1570302652, 1100, lszh},
+                      // seen again after a gap, then standing on the apron for a quarter of an
+                      // hour while its positions wander about a box 35 m wide: now and then it
+                      // creeps and turns on a few metres
+                      Recording{"LSZH_VJT796_on_the_apron", "onground_zurich_airport.json.gz",
+                                "opensky", 5054669, 1570302880, 700, lszh, false, 130.0},
                       Recording{"LSZH_EDW229_landing_roll_taxi_in",
                                 "onground_zurich_airport.json.gz", "opensky", 4921528, 1571948485,
                                 280, lszh},
