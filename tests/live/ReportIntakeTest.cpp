@@ -17,6 +17,23 @@ struct ReportIntakeTest : test::LiveFixture {
         ac.phase = AcPhase::Flying;
         return ac;
     }
+    // An A320 on the ground at `knots`, 100 s into the feed.
+    realtraffic::TrafficReport onGround(std::uint32_t hexid, const std::string& callsign,
+                                        double knots) {
+        auto r = report(hexid, callsign, "A320", 100.0);
+        r.airborne = false;
+        r.altitude = 0;
+        r.groundSpeed = knots;
+        return r;
+    }
+    // `from` reported again `seconds` later, `degrees` of longitude further east, at `knots`.
+    static realtraffic::TrafficReport later(realtraffic::TrafficReport from, double seconds,
+                                            double degrees, double knots) {
+        from.timestamp += seconds;
+        from.longitude += degrees;
+        from.groundSpeed = knots;
+        return from;
+    }
 };
 
 TEST_F(ReportIntakeTest, BirthFollowsTheClassSettingsAndTheParkAirportHeight) {
@@ -126,30 +143,17 @@ TEST_F(ReportIntakeTest, ReportsTooSoonOrWithImpossibleSpeedsAreDropped) {
 // reports after it, still at the rolling speed, were taken for a jump from a standstill and
 // dropped for good, and the aircraft stopped on the runway while its reports went on.
 TEST_F(ReportIntakeTest, ARepeatedPositionDoesNotMakeTheReportedSpeedAJump) {
-    auto rolling = report(20001, "CAI3208", "A320", 100.0);
-    rolling.airborne = false;
-    rolling.altitude = 0;
-    rolling.groundSpeed = 100.0;
+    const auto rolling = onGround(20001, "CAI3208", 100.0);
     intake(rolling);
     // Repeated at the same place, the point append made it stand still.
     find(20001)->stream.back().groundSpeed = 0.0;
     find(20001)->stream.back().stationary = true;
-    auto on = rolling;
-    on.timestamp += 2.0;
-    on.longitude += 0.002;  // 140 m on at 100 kt
-    intake(on);
+    intake(later(rolling, 2.0, 0.002, 100.0));  // 140 m on at 100 kt
     EXPECT_EQ(find(20001)->stream.size(), 2u);
 
-    auto stopped = report(20002, "SWR1", "A320", 100.0);  // a real standstill still counts
-    stopped.airborne = false;
-    stopped.altitude = 0;
-    stopped.groundSpeed = 0.0;
+    const auto stopped = onGround(20002, "SWR1", 0.0);  // a real standstill still counts
     intake(stopped);
-    auto racing = stopped;
-    racing.timestamp += 20.0;
-    racing.longitude += 0.002;
-    racing.groundSpeed = 100.0;
-    intake(racing);
+    intake(later(stopped, 20.0, 0.002, 100.0));
     EXPECT_EQ(find(20002)->stream.size(), 1u) << "from a reported standstill to 100 kt";
 }
 
@@ -157,27 +161,16 @@ TEST_F(ReportIntakeTest, ARepeatedPositionDoesNotMakeTheReportedSpeedAJump) {
 // and every report after it, at 94 kt and faster, jumped from it and was dropped for good; the
 // aircraft stood at the runway while the real one took off.
 TEST_F(ReportIntakeTest, OneBadSpeedDoesNotShutOutTheReportsAfterIt) {
-    auto rolling = report(20001, "SWR137H", "A320", 100.0);
-    rolling.airborne = false;
-    rolling.altitude = 0;
-    rolling.groundSpeed = 56.0;
+    const auto rolling = onGround(20001, "SWR137H", 56.0);
     intake(rolling);
-    auto bad = rolling;
-    bad.timestamp += 2.0;
-    bad.longitude += 0.0007;
+    auto bad = later(rolling, 2.0, 0.0007, 0.0);
     bad.airborne = true;
     bad.altitude = 30700.0;
-    bad.groundSpeed = 0.0;
     intake(bad);
     ASSERT_EQ(find(20001)->stream.size(), 2u);
     const double knots[] = {94.0, 86.0, 110.0};
-    for (int i = 0; i < 3; ++i) {
-        auto on = rolling;
-        on.timestamp += 4.0 + 2.0 * i;
-        on.longitude += 0.0015 + 0.001 * i;
-        on.groundSpeed = knots[i];
-        intake(on);
-    }
+    for (int i = 0; i < 3; ++i)
+        intake(later(rolling, 4.0 + 2.0 * i, 0.0015 + 0.001 * i, knots[i]));
     EXPECT_EQ(find(20001)->stream.size(), 4u) << "the first fast report alone is dropped";
 }
 
