@@ -54,6 +54,16 @@ bool jitteredBack(const PositionBlock& q, const PositionBlock& n, const LiveAirc
     return way && std::fabs(wrapPi(common::initialBearing(at(n), at(q)) - *way)) > reversal;
 }
 
+// A transponder reporting its aircraft standing still is believed over positions that scatter
+// round it: a slow point near a standing aircraft is where it already is.
+bool standingStill(const PositionBlock& q, const PositionBlock& n) {
+    constexpr double standingKnots = 1.0;
+    constexpr double scatterNm = 40.0 / 1852.0;
+    return !q.airborne && !n.airborne && q.groundSpeed < standingKnots &&
+           (n.stationary || n.groundSpeed < standingKnots) &&
+           common::distanceNm(at(n), at(q)) < scatterNm;
+}
+
 // A take-off run goes straight on at speed: the newest two legs up to a new point move at half
 // the speed a run begins at or faster, the second on the line of the first. Reported speeds
 // alone start none: some transponders on the apron report 50 to 300 kt for positions that stand
@@ -137,7 +147,8 @@ bool plausible(PositionBlock& q, const PositionBlock& n, const LiveAircraft& air
     // The reports that showed a parked aircraft leaving its stand show it moving, however near
     // the spot it stood on: made a stop there, they would set it off at once, half a minute early.
     const bool leavingStand = aircraft.phase == AcPhase::Parked && aircraft.startMoving;
-    if (!leavingStand && ((samePlace(q, n, nearPosition) && !settledAway(q, n, reportedBefore)) ||
+    if (!leavingStand && (((samePlace(q, n, nearPosition) || standingStill(q, n)) &&
+                           !settledAway(q, n, reportedBefore)) ||
                           jitteredBack(q, n, aircraft))) {
         if (refused(50.0)) return false;
         const double timestamp = q.timestamp;
@@ -163,9 +174,11 @@ void resumeAfterHold(PositionBlock& hold, const PositionBlock& point, std::int32
 }
 
 // A ground point after a stop: the stop ends. Short stops, or a stop the aircraft has not really
-// left, are dropped, so that it does not stand still and then jump.
+// left, are dropped, so that it does not stand still and then jump. A stop of jitter copies is
+// due with the point it copies: how long it lasted, its reports' own times tell.
 void trimStationary(std::deque<PositionBlock>& stream, const PositionBlock& point) {
     constexpr std::int32_t shortStopTicks = 1500;
+    constexpr double shortStopSeconds = static_cast<double>(shortStopTicks) / ticksPerSecond;
     constexpr double stopReachNm = 0.011879049676025918;  // 22 m
     const PositionBlock& newest = stream.back();
     if (point.stationary) {
@@ -178,8 +191,9 @@ void trimStationary(std::deque<PositionBlock>& stream, const PositionBlock& poin
     for (std::size_t back = 2; back <= std::min<std::size_t>(6, size); ++back) {
         const PositionBlock& moving = stream[size - back];
         if (moving.stationary) continue;
-        if (newest.dueTick - moving.dueTick < shortStopTicks ||
-            common::distanceNm(at(point), at(moving)) <= stopReachNm)
+        const bool shortStop = newest.dueTick - moving.dueTick < shortStopTicks &&
+                               newest.timestamp - moving.timestamp < shortStopSeconds;
+        if (shortStop || common::distanceNm(at(point), at(moving)) <= stopReachNm)
             stream.resize(size - back + 1);
         return;
     }

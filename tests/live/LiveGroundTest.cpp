@@ -633,25 +633,57 @@ TEST_F(LiveGroundTest, ATaxiHeldForWantOfDataGoesOnAtItsSpeed) {
 }
 
 TEST_F(LiveGroundTest, AnAircraftLinedUpSetsOffWhenItsRollBegins) {
-    // Taxiing east to a stop 150 m out, standing there a minute, its reported position wavering
-    // by 0.3 m, then rolling from a standstill at 2 m/s^2, reported each second (OpenSky at
-    // Zurich): the roll's first points arrive half a minute before they are due.
-    const auto rolled = [](double second) { return std::pow(std::max(second - 90.0, 0.0), 2); };
-    std::vector<realtraffic::TrafficReport> reports = taxiEastTo150();
-    for (int s = 31; s <= 110; ++s) {
-        const double waver = s <= 90 && s % 2 == 0 ? 0.3 : 0.0;
-        reports.push_back(
-            at(s, 150.0 + rolled(s) + waver, 0, 2.0 * std::max(s - 90, 0) / 0.514444, 90));
+    // Taxiing east to a stop 150 m out, standing there a minute reported at 0 kt, then rolling
+    // from a standstill at 2 m/s^2, reported each second (OpenSky at Zurich): the roll's first
+    // points arrive half a minute before they are due. While it stands, its reported position
+    // wavers by 0.3 m, or scatters round the stop and is never the same twice (a few metres of
+    // noise, or tens of metres now and then). Or it stands only 22 s, and its roll is reported
+    // every third second.
+    struct Case {
+        const char* what;
+        double scatter;  // metres
+        int standSeconds;
+        int reportedEvery;
+    };
+    for (const Case& c :
+         {Case{"wavering", 0.0, 60, 1}, Case{"scattering 3 m", 3.0, 60, 1},
+          Case{"scattering 15 m", 15.0, 60, 1}, Case{"scattering 3 m, briefly", 3.0, 22, 3}}) {
+        SCOPED_TRACE(c.what);
+        startAfresh();
+        const double rollBegins = 30.0 + c.standSeconds;
+        const auto rolled = [&](double second) {
+            return std::pow(std::max(second - rollBegins, 0.0), 2);
+        };
+        std::vector<realtraffic::TrafficReport> reports = taxiEastTo150();
+        for (int s = 31; s <= rollBegins; ++s) {
+            const double waver = s % 2 == 0 ? 0.3 : 0.0;
+            const double angle = s * 2.4;  // never the same spot twice
+            reports.push_back(at(s, 150.0 + waver + c.scatter * std::cos(angle),
+                                 c.scatter * std::sin(angle), 0, 90));
+        }
+        for (double s = rollBegins + c.reportedEvery; s <= rollBegins + 20; s += c.reportedEvery)
+            reports.push_back(at(s, 150.0 + rolled(s), 0, 2.0 * (s - rollBegins) / 0.514444, 90));
+        double worstAhead = 0.0;
+        std::optional<common::GeoPoint> stoppedAt;
+        double wandered = 0.0;
+        double setOffAt = 0.0;
+        fly(reports, 3000 + static_cast<std::int32_t>(100 * (rollBegins + 20)),
+            [&](const LiveAircraft& ac) {
+                const double second = (runState.liveTickCount - 3000) / 100.0;
+                if (second < 35.0) return;
+                const common::GeoPoint here{ac.sim.latitude, ac.sim.longitude};
+                worstAhead =
+                    std::max(worstAhead, metresBetween(origin, here) - 150.0 - rolled(second));
+                if (!stoppedAt) stoppedAt = here;
+                if (second < rollBegins - 5.0)
+                    wandered = std::max(wandered, metresBetween(*stoppedAt, here));
+                if (setOffAt == 0.0 && metresBetween(*stoppedAt, here) > 3.0) setOffAt = second;
+            });
+        ASSERT_NE(aircraft(), nullptr);
+        EXPECT_LT(worstAhead, 30.0) << "it rolls when the reports do, not when they arrive";
+        EXPECT_GT(setOffAt, rollBegins - 5.0) << "3 m rolled 1.7 s after the roll began";
+        EXPECT_LT(wandered, 1.0) << "it stands where it stopped";
     }
-    double worstAhead = 0.0;
-    fly(reports, 3000 + 11000, [&](const LiveAircraft& ac) {
-        const double second = (runState.liveTickCount - 3000) / 100.0;
-        if (second < 40.0) return;
-        const double east = metresBetween(origin, {ac.sim.latitude, ac.sim.longitude});
-        worstAhead = std::max(worstAhead, east - 150.0 - rolled(second));
-    });
-    ASSERT_NE(aircraft(), nullptr);
-    EXPECT_LT(worstAhead, 30.0) << "it rolls when the reports do, not when they arrive";
 }
 
 TEST_F(LiveGroundTest, AnAcceleratingAircraftWhoseReportedSpeedLagsKeepsToItsTimes) {
