@@ -85,10 +85,11 @@ bool movesLikeARun(const std::deque<PositionBlock>& stream, const PositionBlock&
 
 // A creep shorter than the jitter box is swallowed whole: each of its points is near the one the
 // aircraft was frozen at. Standing, and reported twice at the same place a few metres on, it
-// has stopped there.
+// has stopped there. The same place within a metre: two positions scattering round a standing
+// aircraft by a few metres often come within two of each other.
 bool settledAway(const PositionBlock& q, const PositionBlock& n,
                  const common::GeoPoint& reportedBefore) {
-    constexpr double sameReportNm = 2.0 / 1852.0;
+    constexpr double sameReportNm = 1.0 / 1852.0;
     constexpr double visibleNm = 5.0 / 1852.0;
     constexpr double standingKnots = 1.0;
     return n.stationary && !q.airborne && q.groundSpeed < standingKnots &&

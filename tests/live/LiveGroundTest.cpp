@@ -611,6 +611,27 @@ TEST_F(LiveGroundTest, AnAircraftCreepingTheLastMetresStopsWhereItReallyStops) {
     EXPECT_NEAR(std::remainder(aircraft()->sim.heading / degree, 360.0), 90.0, 10.0);
 }
 
+TEST_F(LiveGroundTest, TwoScatteredPositionsThatNearlyAgreeDoNotMoveAStandingAircraft) {
+    // Standing 150 m out, reported at 0 kt every 3 s with the random tracks a standing
+    // transponder gives; a few metres of noise put two reports in a row 6 and 7.5 m north. Taken
+    // for a creep there, the aircraft turned 90 degrees on the spot to go nowhere.
+    std::vector<realtraffic::TrafficReport> reports = taxiEastTo150();
+    for (int s = 33; s <= 90; s += 3) {
+        const double north = s == 51 ? 6.0 : s == 54 ? 7.5 : 0.0;
+        reports.push_back(at(s, 150, north, 0, (s * 37) % 360));
+    }
+    double farthestNorth = 0.0;
+    double noseTurned = 0.0;
+    fly(reports, 3000 + 9000, [&](const LiveAircraft& ac) {
+        farthestNorth = std::max(farthestNorth, (ac.sim.latitude - origin.latitude) * 111132.95);
+        noseTurned =
+            std::max(noseTurned, std::fabs(std::remainder(ac.sim.heading - pi / 2, 2 * pi)));
+    });
+    ASSERT_NE(aircraft(), nullptr);
+    EXPECT_LT(farthestNorth, 1.0);
+    EXPECT_LT(noseTurned / degree, 10.0);
+}
+
 TEST_F(LiveGroundTest, ATaxiHeldForWantOfDataGoesOnAtItsSpeed) {
     // Taxiing east at 7.2 m/s (14 kt), reported every 2 s, with no report for 32 s in between
     // (OpenSky at Zurich): the data runs out and the aircraft waits a moment, but the reports
