@@ -20,6 +20,11 @@ using namespace motion;
 
 namespace {
 
+// How far some transponders' ground positions jump or scatter round an aircraft standing still,
+// and the reported speed below which it stands.
+constexpr double jitterReachNm = 40.0 / 1852.0;
+constexpr double standingKnots = 1.0;
+
 // The way a taxiing aircraft goes at the newest point of its stream: along the last leg that
 // leads there, or from where it is now; standing there, along its nose. Not yet in the simulator
 // (buffered, or while the simulator creates it), along the last leg of its reports only: a nose
@@ -47,7 +52,6 @@ std::optional<double> taxiWay(const LiveAircraft& aircraft) {
 // the aircraft stands or creeps. A taxiing aircraft never backs up under its own power: a point
 // just behind the way it goes is where it already is, not the start of a turn on the spot.
 bool jitteredBack(const PositionBlock& q, const PositionBlock& n, const LiveAircraft& aircraft) {
-    constexpr double jitterReachNm = 40.0 / 1852.0;
     constexpr double reversal = 160.0 * degrees;
     if (q.airborne || n.airborne || common::distanceNm(at(n), at(q)) >= jitterReachNm) return false;
     const std::optional<double> way = taxiWay(aircraft);
@@ -57,11 +61,9 @@ bool jitteredBack(const PositionBlock& q, const PositionBlock& n, const LiveAirc
 // A transponder reporting its aircraft standing still is believed over positions that scatter
 // round it: a slow point near a standing aircraft is where it already is.
 bool standingStill(const PositionBlock& q, const PositionBlock& n) {
-    constexpr double standingKnots = 1.0;
-    constexpr double scatterNm = 40.0 / 1852.0;
     return !q.airborne && !n.airborne && q.groundSpeed < standingKnots &&
            (n.stationary || n.groundSpeed < standingKnots) &&
-           common::distanceNm(at(n), at(q)) < scatterNm;
+           common::distanceNm(at(n), at(q)) < jitterReachNm;
 }
 
 // A take-off run goes straight on at speed: the newest two legs up to a new point move at half
@@ -91,7 +93,6 @@ bool settledAway(const PositionBlock& q, const PositionBlock& n,
                  const common::GeoPoint& reportedBefore) {
     constexpr double sameReportNm = 1.0 / 1852.0;
     constexpr double visibleNm = 5.0 / 1852.0;
-    constexpr double standingKnots = 1.0;
     return n.stationary && !q.airborne && q.groundSpeed < standingKnots &&
            common::distanceNm(at(q), reportedBefore) <= sameReportNm &&
            common::distanceNm(at(q), at(n)) >= visibleNm;
